@@ -1,0 +1,52 @@
+# The targets a person types. Everything else is CMake's business.
+#   make run    install what is missing, build, start the demonstration program
+#   make test   install what is missing, build with the sanitizers and run every test, then build
+#               the optimised program and run the end-to-end tests with it
+#   make bench  build optimised and run every benchmark
+#   make fuzz   build the fuzz targets with clang
+#   make clean  remove the build folders
+
+JOBS   ?= $(shell nproc)
+CMAKE  ?= cmake
+GEN    := -G Ninja
+
+.PHONY: all deps build build-san run test test-san test-e2e bench fuzz clean format
+
+all: build
+
+deps:
+	@tools/install-deps
+
+build: deps
+	@$(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) --build build -j $(JOBS)
+
+build-san: deps
+	@$(CMAKE) -S . -B build-san $(GEN) -DCMAKE_BUILD_TYPE=Debug -DFW_SANITIZE=ON -DFW_BENCH=OFF >/dev/null
+	@$(CMAKE) --build build-san -j $(JOBS)
+
+run: build
+	@if [ -x build/bin/formwright ]; then build/bin/formwright; \
+	else echo "The demonstration program build/bin/formwright is not built yet: its main window comes with a later issue."; fi
+
+test-san: build-san
+	@ctest --test-dir build-san -LE e2e --output-on-failure -j $(JOBS)
+
+test-e2e: build
+	@ctest --test-dir build -L e2e --output-on-failure --no-tests=ignore
+
+test: test-san test-e2e
+
+bench: build
+	@set -e; for b in build/bin/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+fuzz: deps
+	@$(CMAKE) -S . -B build-fuzz $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFW_FUZZ=ON -DFW_BENCH=OFF \
+	  -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+	@$(CMAKE) --build build-fuzz -j $(JOBS)
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-san build-fuzz

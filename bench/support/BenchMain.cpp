@@ -1,0 +1,20 @@
+// The main of every benchmark program: the same Qt set-up as the tests, then Google Benchmark.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  QApplication App(argc, argv);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
