@@ -1,5 +1,7 @@
 // The main of every benchmark program: the same Qt set-up as the tests, then Google Benchmark.
 
+#include "Ratios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  RunBenchmarksWithRatios();
   benchmark::Shutdown();
   return 0;
 }

@@ -94,6 +94,12 @@ struct TPublishedField {
 
 class TClassDescription;
 
+namespace fw_detail {
+// Every framework class befriends this, so that registration can inspect its members whatever
+// their access.
+struct TClassAccess;
+}  // namespace fw_detail
+
 // Run-time description of one class: name, parent, virtual constructor, type information,
 // published properties, methods and fields. One object per class, alive for the whole run.
 class TMetaClass {
@@ -109,7 +115,7 @@ class TMetaClass {
   const String& UnitName() const { return FUnitName; }
   // True for the class itself and every class that descends from it; false for nil.
   bool InheritsFrom(TClass AClass) const;
-  // Case-insensitive name test along the ancestry, as the framework's ClassNameIs.
+  // True when this class (not an ancestor) has that name, ignoring case.
   bool ClassNameIs(const String& AName) const;
   // The tkClass type information of the class.
   PTypeInfo ClassInfo() const;
@@ -139,6 +145,14 @@ class TMetaClass {
   const std::type_info* ConstructorSignature() const { return FConstructorSignature; }
   bool IsAbstract() const { return FConstructor == nullptr; }
 
+  // Flags the registration computed from the class's C++ declaration.
+  enum TClassFlag : unsigned { cfDeclaresNotification = 1 };
+  // True when this class itself (not an ancestor) declares the flag's member.
+  bool DeclaresOwn(TClassFlag AFlag) const { return (FFlags & AFlag) != 0; }
+  void SetFlags(unsigned AFlags) { FFlags = AFlags; }
+  // A per-class cache for the layers above: any value they compute once from the class.
+  mutable int FUserCache = -1;
+
   // Filled by the class's registration; not for other callers.
   void SetConstructor(void* ACtor, const std::type_info* ASignature) {
     FConstructor = ACtor;
@@ -155,6 +169,7 @@ class TMetaClass {
   TDescribeProc FDescribe;
   void* FConstructor = nullptr;
   const std::type_info* FConstructorSignature = nullptr;
+  unsigned FFlags = 0;
   TTypeInfo* FTypeInfo = nullptr;
   // Built on first use, so that class descriptions never depend on static initialisation order.
   mutable bool FDescribed = false;
@@ -475,6 +490,8 @@ struct IsTEvent<TEvent<S>> : std::true_type {};
 // of the C++ constructor. The class's source file defines StaticClass with REGISTER_CLASS or
 // DEFINE_CLASS (TypInfo.h), which also records its published members.
 #define DECLARE_CLASS(T, Base)                                      \
+  friend struct ::fw_detail::TClassAccess;                          \
+                                                                    \
  public:                                                            \
   using inherited = Base;                                           \
   static TClass StaticClass();                                      \

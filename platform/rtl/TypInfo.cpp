@@ -396,6 +396,10 @@ WideString fw_detail::UTF8ToWideImpl(const String& A) {
 
 // [SECTION] Class descriptions ---------------------------------------------------------------------
 
+namespace {
+std::map<void*, const std::type_info*>& PublishedSignatures();
+}  // namespace
+
 TPropInfo& TClassDescription::AddProperty(const char* AName, PTypeInfo AType,
                                           std::shared_ptr<TPropAccessor> AAccess, Integer AIndex) {
   if (!AType) throw EPropertyError(String("Property ") + AName + " needs its type information");
@@ -457,6 +461,7 @@ TClassDescription& TClassDescription::Republish(const String& AName) {
 
 void TClassDescription::AddMethod(const char* AName, void* ACode, const std::type_info& ASignature) {
   FClass->FMethods.push_back({AName, ACode, &ASignature});
+  PublishedSignatures()[ACode] = &ASignature;
 }
 
 void TClassDescription::AddField(TPublishedField AField) { FClass->FFields.push_back(std::move(AField)); }
@@ -658,24 +663,20 @@ TMethod GetMethodProp(TObject* AInstance, PPropInfo AProp) {
 }
 
 namespace {
-// The published method whose thunk is ACode, searched in every registered class; the check
-// that keeps an event from pointing at a handler of another signature needs it.
-const TPublishedMethod* FindMethodByCode(TObject* AData, void* ACode) {
-  if (!AData) return nullptr;
-  for (TClass C = AData->ClassType(); C; C = C->ClassParent())
-    for (const TPublishedMethod& M : C->MethodTable())
-      if (M.Code == ACode) return &M;
-  return nullptr;
+// The signature of every published method by its code part: an event must not point at a
+// handler of another signature, whatever object its data part holds.
+std::map<void*, const std::type_info*>& PublishedSignatures() {
+  static std::map<void*, const std::type_info*> M;
+  return M;
 }
 }  // namespace
 
 void SetMethodProp(TObject* AInstance, PPropInfo AProp, const TMethod& AValue) {
   CheckKind(AProp, {tkMethod});
   if (AValue.IsCallable() && AProp->PropType->Signature) {
-    const TPublishedMethod* M = FindMethodByCode(static_cast<TObject*>(AValue.Data), AValue.Code);
-    if (M && M->Signature && *M->Signature != *AProp->PropType->Signature)
-      throw EPropertyConvertError::CreateFmt("Method %s is incompatible with event %s",
-                                             {M->Name, AProp->Name});
+    auto It = PublishedSignatures().find(AValue.Code);
+    if (It != PublishedSignatures().end() && *It->second != *AProp->PropType->Signature)
+      throw EPropertyConvertError::CreateFmt("Method is incompatible with event %s", {AProp->Name});
   }
   AccessOf(AProp).SetMethod(AInstance, AValue);
 }

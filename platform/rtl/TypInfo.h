@@ -454,11 +454,17 @@ void VariantToProperty(const TPropAccessor& AAccess, TObject* AInstance, PPropIn
 
 template <class V>
 Variant TTypedAccessor<V>::GetVariant(TObject* I) const {
-  return VariantFromProperty(*this, I, Owner);
+  if constexpr (std::is_same_v<V, Variant>)
+    return Get(I);
+  else
+    return VariantFromProperty(*this, I, Owner);
 }
 template <class V>
 void TTypedAccessor<V>::SetVariant(TObject* I, const Variant& A) const {
-  VariantToProperty(*this, I, Owner, A);
+  if constexpr (std::is_same_v<V, Variant>)
+    Put(I, A);
+  else
+    VariantToProperty(*this, I, Owner, A);
 }
 
 // Getter and setter shapes: member functions (with or without an index first) or fields.
@@ -730,6 +736,25 @@ struct TCtorMaker<T, R (*)(A...)> {
 // Adds a class to the registry at start-up (REGISTER_CLASS).
 void AddToRegistry(TClass AClass);
 
+template <class F>
+struct TMemberClassOf;
+template <class C, class R, class... A>
+struct TMemberClassOf<R (C::*)(A...)> {
+  using Class = C;
+};
+
+struct TClassAccess {
+  // True when T itself declares a member function named Notification: owners only forward
+  // notices to owned components whose class wants them.
+  template <class T>
+  static constexpr bool DeclaresNotification() {
+    if constexpr (requires { &T::Notification; })
+      return std::is_same_v<typename TMemberClassOf<decltype(&T::Notification)>::Class, T>;
+    else
+      return false;
+  }
+};
+
 template <class T, void (*Describe)(TClassBuilder<T>&)>
 void DescribeClass(TMetaClass* AClass) {
   TClassBuilder<T> Builder(AClass);
@@ -742,6 +767,7 @@ TMetaClass* BuildClass(const char* AName, const char* AUnit) {
   using Maker = TCtorMaker<T, typename T::TVirtualCtor>;
   if constexpr (Maker::Possible)
     Meta->SetConstructor(reinterpret_cast<void*>(&Maker::Make), &typeid(typename T::TVirtualCtor));
+  Meta->SetFlags(TClassAccess::DeclaresNotification<T>() ? unsigned(TMetaClass::cfDeclaresNotification) : 0u);
   return Meta;
 }
 

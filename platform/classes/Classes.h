@@ -1,0 +1,9 @@
+// The component model: persistent objects, components, collections, string lists, basic actions,
+// named resources and (with the stream layer) the component streams.
+#pragma once
+
+#include "classes/Collection.h"
+#include "classes/Component.h"
+#include "classes/Filer.h"
+#include "classes/Persistent.h"
+#include "classes/Resources.h"

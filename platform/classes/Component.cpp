@@ -1,0 +1,428 @@
+// TComponent: ownership, names, free notification and component state.
+//
+// Notices an owner forwards. The framework's owner passes every notice on to each component it
+// owns, which makes inserting into an owner of N components cost N calls. Here an owner only
+// forwards to the owned components that can react: those whose class declares Notification
+// (found at registration) and those that own components themselves. The others would only drop
+// a free-notification link in the base Notification, and links are dropped by the component
+// that goes, so the difference cannot be seen.
+
+#include "classes/Component.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+DEFINE_ENUM_TYPEINFO(TOperation, opInsert, opRemove)
+DEFINE_ENUM_TYPEINFO(TComponentStateItem, csLoading, csReading, csWriting, csDestroying,
+                     csDesigning, csAncestor, csUpdating, csFixups, csFreeNotification, csInline,
+                     csDesignInstance)
+DEFINE_SET_TYPEINFO(TComponentState, TComponentStateItem)
+DEFINE_ENUM_TYPEINFO(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent,
+                     csTransient)
+DEFINE_SET_TYPEINFO(TComponentStyle, TComponentStyleItem)
+DEFINE_KIND_TYPEINFO(TComponentName, tkUString)
+
+REGISTER_CLASS(TComponent, "Classes") {
+  // The name is written in each component's header, not as a property.
+  B.Property("Name", TypeInfo(TComponentName), &TComponent::GetName, &TComponent::SetName)
+      .Stored(false);
+  B.Property("Tag", &TComponent::GetTag, &TComponent::SetTag).Default(0);
+}
+
+namespace {
+
+char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
+
+String NameKey(const String& AName) {
+  String K(AName);
+  for (char& C : K) C = UpperAscii(C);
+  return K;
+}
+
+bool SameName(const String& A, const String& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (UpperAscii(A[I]) != UpperAscii(B[I])) return false;
+  return true;
+}
+
+bool IsIdent(const String& A) {
+  auto Letter = [](char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; };
+  if (A.empty() || !Letter(A[0])) return false;
+  for (char C : A)
+    if (!Letter(C) && !(C >= '0' && C <= '9')) return false;
+  return true;
+}
+
+// Below this many owned components a linear search beats keeping a name index.
+constexpr size_t NameIndexThreshold = 16;
+// Link lists longer than this keep a hash set beside them for the membership test.
+constexpr size_t LinkSetThreshold = 32;
+
+// True when some class between AClass and TComponent (excluded) declares Notification.
+bool ClassWantsNotices(TClass AClass) {
+  if (AClass->FUserCache >= 0) return AClass->FUserCache != 0;
+  bool Wants = false;
+  for (TClass C = AClass; C && C != TComponent::StaticClass(); C = C->ClassParent())
+    if (C->DeclaresOwn(TMetaClass::cfDeclaresNotification)) Wants = true;
+  AClass->FUserCache = Wants ? 1 : 0;
+  return Wants;
+}
+
+}  // namespace
+
+// What an owner keeps about the components it owns.
+struct TComponent::TOwnerData {
+  std::vector<TComponent*> Components;
+  // The owned components that want the owner's notices, in ownership order unless NotifyDirty.
+  std::vector<TComponent*> Notify;
+  bool NotifyDirty = false;
+  // Upper-case name -> component, built once the list is long enough.
+  std::unordered_map<String, TComponent*> Names;
+  bool NamesBuilt = false;
+  bool NamesAmbiguous = false;
+};
+
+// The components at the other end of this component's free-notification links, newest last.
+class TComponent::TLinks {
+ public:
+  bool Contains(TComponent* C) const {
+    if (FSet) return FSet->count(C) != 0;
+    return std::find(FItems.begin(), FItems.end(), C) != FItems.end();
+  }
+  void Add(TComponent* C) {
+    if (Contains(C)) return;
+    FItems.push_back(C);
+    if (FSet) {
+      FSet->insert(C);
+    } else if (FItems.size() > LinkSetThreshold) {
+      FSet = std::make_unique<std::unordered_set<TComponent*>>(FItems.begin(), FItems.end());
+    }
+  }
+  void Remove(TComponent* C) {
+    if (FSet && !FSet->erase(C)) return;
+    // Links made last usually go first: search from the end.
+    auto It = std::find(FItems.rbegin(), FItems.rend(), C);
+    if (It != FItems.rend()) FItems.erase(std::next(It).base());
+  }
+  bool Empty() const { return FItems.empty(); }
+  TComponent* PopLast() {
+    TComponent* C = FItems.back();
+    FItems.pop_back();
+    if (FSet) FSet->erase(C);
+    return C;
+  }
+
+ private:
+  std::vector<TComponent*> FItems;
+  std::unique_ptr<std::unordered_set<TComponent*>> FSet;
+};
+
+TComponent::TComponent(TComponent* AOwner) : FCreatingOwner(AOwner) {
+  // Constructors of descendants already see the design state they will live in.
+  if (AOwner && AOwner->IsDesigning()) FComponentState.Include(csDesigning);
+}
+
+TComponent::~TComponent() = default;
+
+void TComponent::AfterConstruction() {
+  inherited::AfterConstruction();
+  // Inserting only now lets the owner hear about the component as its final class.
+  TComponent* Owner = FCreatingOwner;
+  FCreatingOwner = nullptr;
+  if (Owner) Owner->InsertComponent(this);
+}
+
+void TComponent::BeforeDestruction() {
+  inherited::BeforeDestruction();
+  if (!IsDestroying()) Destroying();
+}
+
+void TComponent::Destroy() {
+  Destroying();
+  // Everyone linked to this component hears that it goes, newest link first. The link is gone
+  // on both sides before the notice, whatever the receiver's Notification does.
+  while (FFreeNotifies && !FFreeNotifies->Empty()) {
+    TComponent* Other = FFreeNotifies->PopLast();
+    if (Other->FFreeNotifies) Other->FFreeNotifies->Remove(this);
+    Other->Notification(this, opRemove);
+  }
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+  inherited::Destroy();
+}
+
+void TComponent::Destroying() {
+  if (IsDestroying()) return;
+  FComponentState.Include(csDestroying);
+  if (FOwned)
+    for (TComponent* C : FOwned->Components) C->Destroying();
+}
+
+// [SECTION] Ownership ------------------------------------------------------------------------------
+
+Integer TComponent::GetComponentCount() const {
+  return FOwned ? static_cast<Integer>(FOwned->Components.size()) : 0;
+}
+
+TComponent* TComponent::GetComponents(Integer AIndex) const {
+  if (AIndex < 0 || AIndex >= GetComponentCount())
+    throw EListError::CreateFmt("List index out of bounds (%d)", {AIndex});
+  return FOwned->Components[static_cast<size_t>(AIndex)];
+}
+
+Integer TComponent::GetComponentIndex() const {
+  if (!FOwner) return -1;
+  const auto& List = FOwner->FOwned->Components;
+  auto It = std::find(List.begin(), List.end(), this);
+  return It == List.end() ? -1 : static_cast<Integer>(It - List.begin());
+}
+
+void TComponent::SetComponentIndex(Integer AValue) {
+  if (!FOwner) return;
+  auto& List = FOwner->FOwned->Components;
+  Integer Current = GetComponentIndex();
+  if (Current < 0) return;
+  Integer Count = static_cast<Integer>(List.size());
+  AValue = std::clamp(AValue, 0, Count - 1);
+  if (AValue == Current) return;
+  List.erase(List.begin() + Current);
+  List.insert(List.begin() + AValue, this);
+  FOwner->FOwned->NotifyDirty = true;
+}
+
+TComponent* TComponent::FindComponent(const String& AName) const {
+  if (!FOwned || AName.empty()) return nullptr;
+  TOwnerData& D = *FOwned;
+  if (D.Components.size() >= NameIndexThreshold && !D.NamesAmbiguous) {
+    if (!D.NamesBuilt) {
+      D.NamesBuilt = true;
+      for (TComponent* C : D.Components)
+        if (!C->FName.empty() && !D.Names.emplace(NameKey(C->FName), C).second)
+          D.NamesAmbiguous = true;
+    }
+    if (!D.NamesAmbiguous) {
+      auto It = D.Names.find(NameKey(AName));
+      return It == D.Names.end() ? nullptr : It->second;
+    }
+  }
+  for (TComponent* C : D.Components)
+    if (SameName(C->FName, AName)) return C;
+  return nullptr;
+}
+
+void TComponent::IndexName(TComponent* AComponent) {
+  if (!FOwned || !FOwned->NamesBuilt || AComponent->FName.empty()) return;
+  if (!FOwned->Names.emplace(NameKey(AComponent->FName), AComponent).second)
+    FOwned->NamesAmbiguous = true;
+}
+
+void TComponent::UnindexName(TComponent* AComponent) {
+  if (!FOwned || !FOwned->NamesBuilt || AComponent->FName.empty()) return;
+  auto It = FOwned->Names.find(NameKey(AComponent->FName));
+  if (It != FOwned->Names.end() && It->second == AComponent) FOwned->Names.erase(It);
+}
+
+bool TComponent::WantsNotices() const {
+  return ClassWantsNotices(ClassType()) || GetComponentCount() > 0;
+}
+
+void TComponent::Insert(TComponent* AComponent) {
+  if (!FOwned) FOwned = std::make_unique<TOwnerData>();
+  bool WasEmpty = FOwned->Components.empty();
+  FOwned->Components.push_back(AComponent);
+  if (AComponent->WantsNotices()) FOwned->Notify.push_back(AComponent);
+  AComponent->FOwner = this;
+  IndexName(AComponent);
+  // An owner that now owns something must pass notices on: its own owner lists it again.
+  if (WasEmpty && FOwner && !ClassWantsNotices(ClassType())) FOwner->FOwned->NotifyDirty = true;
+}
+
+void TComponent::Remove(TComponent* AComponent) {
+  UnindexName(AComponent);
+  auto& List = FOwned->Components;
+  auto It = std::find(List.rbegin(), List.rend(), AComponent);
+  if (It != List.rend()) List.erase(std::next(It).base());
+  auto& Notify = FOwned->Notify;
+  auto NIt = std::find(Notify.rbegin(), Notify.rend(), AComponent);
+  if (NIt != Notify.rend()) Notify.erase(std::next(NIt).base());
+  AComponent->FOwner = nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent) {
+  AComponent->ValidateContainer(this);
+  if (AComponent->FOwner) AComponent->FOwner->RemoveComponent(AComponent);
+  ValidateRename(AComponent, String(), AComponent->FName);
+  Insert(AComponent);
+  AComponent->SetReference(true);
+  if (IsDesigning()) AComponent->SetDesigning(true);
+  Notification(AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent) {
+  if (!AComponent || AComponent->FOwner != this) return;
+  Notification(AComponent, opRemove);
+  AComponent->SetReference(false);
+  Remove(AComponent);
+}
+
+void TComponent::DestroyComponents() {
+  while (GetComponentCount() > 0) {
+    TComponent* C = FOwned->Components.back();
+    // Removed first, with the notices of a normal removal, so that a descendant's teardown can
+    // never leave a freed component in the list.
+    RemoveComponent(C);
+    C->Free();
+  }
+}
+
+void TComponent::ValidateContainer(TComponent* AComponent) { AComponent->ValidateInsert(this); }
+
+void TComponent::ValidateInsert(TComponent*) {}
+
+// [SECTION] Names --------------------------------------------------------------------------------
+
+void TComponent::SetName(const String& ANewName) {
+  if (FName == ANewName) return;
+  if (!ANewName.empty() && !IsIdent(ANewName))
+    throw EComponentError::CreateFmt("''%s'' is not a valid component name", {ANewName});
+  if (FOwner)
+    FOwner->ValidateRename(this, FName, ANewName);
+  else
+    ValidateRename(nullptr, FName, ANewName);
+  SetReference(false);
+  ChangeName(ANewName);
+  SetReference(true);
+}
+
+void TComponent::ChangeName(const String& ANewName) {
+  if (FOwner) FOwner->UnindexName(this);
+  FName = ANewName;
+  if (FOwner) FOwner->IndexName(this);
+}
+
+void TComponent::ValidateRename(TComponent* AComponent, const String& ACurName,
+                                const String& ANewName) {
+  if (AComponent && !ANewName.empty() && !SameName(ACurName, ANewName)) {
+    TComponent* Existing = FindComponent(ANewName);
+    if (Existing && Existing != AComponent)
+      throw EComponentError::CreateFmt("A component named %s already exists", {ANewName});
+  }
+  if (IsDesigning() && FOwner) FOwner->ValidateRename(AComponent, ACurName, ANewName);
+}
+
+void TComponent::SetReference(bool AEnable) {
+  if (!FOwner || FName.empty()) return;
+  const TPublishedField* Field = FOwner->ClassType()->FindField(FName);
+  if (!Field) return;
+  if (AEnable)
+    Field->Access->Set(FOwner, this);  // a field of another class stays as it is
+  else if (Field->Access->Get(FOwner) == this)
+    Field->Access->Set(FOwner, nullptr);
+}
+
+// [SECTION] Free notification ----------------------------------------------------------------------
+
+void TComponent::FreeNotification(TComponent* AComponent) {
+  if (!AComponent || AComponent == this) return;
+  // Components of one owner hear of each other through that owner; only others need a link.
+  if (!FOwner || AComponent->FOwner != FOwner) LinkFreeNotification(AComponent);
+  FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent) {
+  if (AComponent) UnlinkFreeNotification(AComponent);
+}
+
+void TComponent::LinkFreeNotification(TComponent* AComponent) {
+  if (!FFreeNotifies) FFreeNotifies = std::make_unique<TLinks>();
+  if (!AComponent->FFreeNotifies) AComponent->FFreeNotifies = std::make_unique<TLinks>();
+  FFreeNotifies->Add(AComponent);
+  AComponent->FFreeNotifies->Add(this);
+  AComponent->FComponentState.Include(csFreeNotification);
+}
+
+void TComponent::UnlinkFreeNotification(TComponent* AComponent) {
+  if (FFreeNotifies) FFreeNotifies->Remove(AComponent);
+  if (AComponent->FFreeNotifies) AComponent->FFreeNotifies->Remove(this);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation AOperation) {
+  if (AOperation == opRemove && AComponent) UnlinkFreeNotification(AComponent);
+  ForwardNotification(AComponent, AOperation);
+}
+
+void TComponent::ForwardNotification(TComponent* AComponent, TOperation AOperation) {
+  if (!FOwned) return;
+  TOwnerData& D = *FOwned;
+  if (D.NotifyDirty) {
+    D.Notify.clear();
+    for (TComponent* C : D.Components)
+      if (C->WantsNotices()) D.Notify.push_back(C);
+    D.NotifyDirty = false;
+  }
+  // Last first; a receiver may add or remove components, so the index is clamped each turn.
+  Integer I = static_cast<Integer>(D.Notify.size()) - 1;
+  while (I >= 0) {
+    D.Notify[static_cast<size_t>(I)]->Notification(AComponent, AOperation);
+    --I;
+    if (I >= static_cast<Integer>(D.Notify.size())) I = static_cast<Integer>(D.Notify.size()) - 1;
+  }
+}
+
+// [SECTION] Children and state ---------------------------------------------------------------------
+
+void TComponent::GetChildren(TGetChildProc, TComponent*) {}
+TComponent* TComponent::GetChildOwner() { return nullptr; }
+TComponent* TComponent::GetChildParent() { return this; }
+void TComponent::SetChildOrder(TComponent*, Integer) {}
+TComponent* TComponent::GetParentComponent() const { return nullptr; }
+bool TComponent::HasParent() const { return false; }
+void TComponent::SetParentComponent(TComponent*) {}
+
+void TComponent::SetStateRecursive(TComponentStateItem AItem, bool AValue) {
+  if (AValue)
+    FComponentState.Include(AItem);
+  else
+    FComponentState.Exclude(AItem);
+  if (FOwned)
+    for (TComponent* C : FOwned->Components) C->SetStateRecursive(AItem, AValue);
+}
+
+void TComponent::SetDesigning(bool AValue, bool ASetChildren) {
+  if (ASetChildren) {
+    SetStateRecursive(csDesigning, AValue);
+  } else if (AValue) {
+    FComponentState.Include(csDesigning);
+  } else {
+    FComponentState.Exclude(csDesigning);
+  }
+}
+
+void TComponent::SetAncestor(bool AValue) { SetStateRecursive(csAncestor, AValue); }
+
+void TComponent::SetInline(bool AValue) {
+  if (AValue)
+    FComponentState.Include(csInline);
+  else
+    FComponentState.Exclude(csInline);
+}
+
+void TComponent::SetDesignInstance(bool AValue) {
+  if (AValue)
+    FComponentState.Include(csDesignInstance);
+  else
+    FComponentState.Exclude(csDesignInstance);
+}
+
+void TComponent::SetSubComponent(bool AIsSubComponent) {
+  if (AIsSubComponent)
+    FComponentStyle.Include(csSubComponent);
+  else
+    FComponentStyle.Exclude(csSubComponent);
+}
+
+void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
+void TComponent::Updating() { FComponentState.Include(csUpdating); }
+void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
