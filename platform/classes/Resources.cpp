@@ -2,6 +2,8 @@
 
 #include "classes/Resources.h"
 
+#include "rtl/TypInfo.h"
+
 #include <map>
 
 namespace {
@@ -39,4 +41,17 @@ std::vector<String> ResourceNames(const String& AType) {
     R.push_back(It->first.substr(Prefix.size()));
   }
   return R;
+}
+
+DEFINE_CLASS(TResourceStream, "Classes") {}
+
+TResourceStream::TResourceStream(const String& AName, const String& AType) {
+  const TResourceData* Data = FindResource(AType, AName);
+  if (!Data) throw EResNotFound::CreateFmt("Resource %s not found", {AName});
+  // The data lives for the whole run and is never written through this pointer.
+  SetPointer(const_cast<unsigned char*>(Data->Data), static_cast<Int64>(Data->Size));
+}
+
+Int64 TResourceStream::Write(const void*, Int64) {
+  throw EStreamError("Can't write to a read-only resource stream");
 }

@@ -2,6 +2,7 @@
 // layouts and bitmaps. The resources library registers its files at start-up.
 #pragma once
 
+#include "rtl/Streams.h"
 #include "rtl/SysUtils.h"
 
 struct TResourceData {
@@ -22,3 +23,14 @@ void RegisterResource(const String& AType, const String& AName, const unsigned c
 const TResourceData* FindResource(const String& AType, const String& AName);
 // The names of every resource of a type, sorted.
 std::vector<String> ResourceNames(const String& AType);
+
+// A read-only stream over a registered resource (the framework's TResourceStream). The module
+// instance of the framework is not needed: every resource of the process is in one table.
+// Raises EResNotFound ("Resource %s not found") when there is no such resource.
+class TResourceStream : public TCustomMemoryStream {
+  DECLARE_CLASS(TResourceStream, TCustomMemoryStream)
+ public:
+  TResourceStream(const String& AName, const String& AType);
+  // Resources are read-only: writing raises EStreamError.
+  Int64 Write(const void* ABuffer, Int64 ACount) override;
+};
