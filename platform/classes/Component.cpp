@@ -85,37 +85,65 @@ struct TComponent::TOwnerData {
 };
 
 // The components at the other end of this component's free-notification links, newest last.
+// Most components have a link or two: those live inside the object, the rest on the heap.
 class TComponent::TLinks {
  public:
   bool Contains(TComponent* C) const {
     if (FSet) return FSet->count(C) != 0;
-    return std::find(FItems.begin(), FItems.end(), C) != FItems.end();
+    const TComponent* const* B = Data();
+    return std::find(B, B + FCount, C) != B + FCount;
   }
   void Add(TComponent* C) {
     if (Contains(C)) return;
-    FItems.push_back(C);
-    if (FSet) {
+    if (FCount == InlineCount) FHeap.assign(FInline, FInline + InlineCount);
+    if (FCount >= InlineCount)
+      FHeap.push_back(C);
+    else
+      FInline[FCount] = C;
+    ++FCount;
+    if (FSet)
       FSet->insert(C);
-    } else if (FItems.size() > LinkSetThreshold) {
-      FSet = std::make_unique<std::unordered_set<TComponent*>>(FItems.begin(), FItems.end());
-    }
+    else if (FCount > LinkSetThreshold)
+      FSet = std::make_unique<std::unordered_set<TComponent*>>(Data(), Data() + FCount);
   }
   void Remove(TComponent* C) {
     if (FSet && !FSet->erase(C)) return;
     // Links made last usually go first: search from the end.
-    auto It = std::find(FItems.rbegin(), FItems.rend(), C);
-    if (It != FItems.rend()) FItems.erase(std::next(It).base());
+    TComponent** B = Data();
+    for (size_t I = FCount; I-- > 0;)
+      if (B[I] == C) {
+        EraseAt(I);
+        return;
+      }
   }
-  bool Empty() const { return FItems.empty(); }
+  bool Empty() const { return FCount == 0; }
   TComponent* PopLast() {
-    TComponent* C = FItems.back();
-    FItems.pop_back();
+    TComponent* C = Data()[FCount - 1];
+    EraseAt(FCount - 1);
     if (FSet) FSet->erase(C);
     return C;
   }
 
  private:
-  std::vector<TComponent*> FItems;
+  static constexpr size_t InlineCount = 3;
+  TComponent** Data() { return FCount > InlineCount ? FHeap.data() : FInline; }
+  const TComponent* const* Data() const { return FCount > InlineCount ? FHeap.data() : FInline; }
+  void EraseAt(size_t AIndex) {
+    if (FCount > InlineCount) {
+      FHeap.erase(FHeap.begin() + static_cast<std::ptrdiff_t>(AIndex));
+      if (FHeap.size() == InlineCount) {
+        std::copy(FHeap.begin(), FHeap.end(), FInline);
+        FHeap.clear();
+      }
+    } else {
+      std::copy(FInline + AIndex + 1, FInline + FCount, FInline + AIndex);
+    }
+    --FCount;
+  }
+
+  TComponent* FInline[InlineCount] = {};
+  size_t FCount = 0;
+  std::vector<TComponent*> FHeap;
   std::unique_ptr<std::unordered_set<TComponent*>> FSet;
 };
 

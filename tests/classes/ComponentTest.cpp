@@ -22,6 +22,19 @@ class TListener : public TComponent {
   }
 };
 
+// Declares Notification out of public reach: the owner must still pass notices on to it.
+class THiddenListener : public TComponent {
+  DECLARE_CLASS(THiddenListener, TComponent)
+ public:
+  using TComponent::TComponent;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    Log += std::string("hidden") + (AOperation == opInsert ? "+" : "-") + ";";
+    inherited::Notification(AComponent, AOperation);
+  }
+};
+
 // A subclass whose identity the owner must see, during construction and destruction alike.
 class TButtonLike : public TComponent {
   DECLARE_CLASS(TButtonLike, TComponent)
@@ -88,6 +101,7 @@ class TSelfNamed : public TComponent {
 
 REGISTER_CLASS(TListener, "Tests") {}
 REGISTER_CLASS(TButtonLike, "Tests") {}
+REGISTER_CLASS(THiddenListener, "Tests") {}
 REGISTER_CLASS(TRefHolder, "Tests") {}
 REGISTER_CLASS(TPickyOwner, "Tests") {}
 REGISTER_CLASS(TFormLike, "Tests") { B.Field("OkButton", &TFormLike::OkButton); }
@@ -170,6 +184,23 @@ TEST_F(ComponentTest, WatcherFreedBeforeWatchedLeavesNoLink) {
   Other->Free();
   EXPECT_EQ(W2->Cleared, 0);
   W2->Free();
+}
+
+TEST_F(ComponentTest, ManyWatchersOfOneComponent) {
+  // Forty holders go past both the inline links and the hash-set threshold of the link list.
+  TComponent* Watched = TComponent::Create(nullptr);
+  TComponent* Owner = TComponent::Create(nullptr);
+  std::vector<TRefHolder*> H;
+  for (int I = 0; I < 40; ++I) {
+    H.push_back(TRefHolder::Create(Owner));
+    H.back()->SetRef(Watched);
+  }
+  for (int I = 0; I < 40; I += 2) H[I]->Free();  // from the front, the middle and the end
+  H[39]->SetRef(nullptr);
+  Watched->Free();
+  for (int I = 1; I < 39; I += 2) EXPECT_EQ(H[I]->Cleared, 1) << I;
+  EXPECT_EQ(H[39]->Cleared, 0);
+  Owner->Free();
 }
 
 TEST_F(ComponentTest, RenamesAreValidated) {
@@ -259,6 +290,11 @@ TEST_F(ComponentTest, NoticesPassThroughOwnersThatDoNotListen) {
   X->SetName("X");
   X->Free();
   EXPECT_EQ(Log, "Deep:+:TButtonLike.;Deep:-:TButtonLike.X;");
+  // A listener whose Notification is protected is found as well.
+  THiddenListener::Create(Owner);
+  Log.clear();
+  TComponent::Create(Owner)->Free();
+  EXPECT_EQ(Log, "hidden+;Deep:+:TComponent.;hidden-;Deep:-:TComponent.;");
   Owner->Free();
 }
 
