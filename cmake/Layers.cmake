@@ -23,12 +23,21 @@ function(fw_layer name dir)
         add_dependencies(fw_${name} fw_${d})
       endif()
     endforeach()
+    fw_precompile(fw_${name})
     set(FW_HAS_${name} TRUE CACHE INTERNAL "")
   else()
     set(FW_HAS_${name} FALSE CACHE INTERNAL "")
   endif()
   set(FW_CHAIN_${name} ${chain} CACHE INTERNAL "")
   set(FW_LAYERS ${FW_LAYERS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# The standard headers every unit includes, precompiled once per target.
+function(fw_precompile target)
+  if(FW_PCH)
+    target_precompile_headers(${target} PRIVATE <algorithm> <functional> <map> <memory> <string>
+                              <type_traits> <unordered_map> <vector>)
+  endif()
 endfunction()
 
 # fw_link_layers(TARGET LAYER): links TARGET with LAYER, every layer below it and the resources.

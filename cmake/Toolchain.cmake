@@ -2,7 +2,9 @@
 
 find_program(FW_CCACHE ccache)
 if(FW_CCACHE)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${FW_CCACHE})
+  # ccache only caches compilations that use precompiled headers when told they are safe.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${FW_CCACHE})
 endif()
 
 find_program(FW_MOLD mold)
