@@ -2,8 +2,10 @@
 // named resources and (with the stream layer) the component streams.
 #pragma once
 
+#include "classes/BasicAction.h"
 #include "classes/Collection.h"
 #include "classes/Component.h"
 #include "classes/Filer.h"
 #include "classes/Persistent.h"
 #include "classes/Resources.h"
+#include "classes/Strings.h"
