@@ -32,29 +32,6 @@ REGISTER_CLASS(TComponent, "Classes") {
 
 namespace {
 
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
-
-String NameKey(const String& AName) {
-  String K(AName);
-  for (char& C : K) C = UpperAscii(C);
-  return K;
-}
-
-bool SameName(const String& A, const String& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (UpperAscii(A[I]) != UpperAscii(B[I])) return false;
-  return true;
-}
-
-bool IsIdent(const String& A) {
-  auto Letter = [](char C) { return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || C == '_'; };
-  if (A.empty() || !Letter(A[0])) return false;
-  for (char C : A)
-    if (!Letter(C) && !(C >= '0' && C <= '9')) return false;
-  return true;
-}
-
 // Below this many owned components a linear search beats keeping a name index.
 constexpr size_t NameIndexThreshold = 16;
 // Link lists longer than this keep a hash set beside them for the membership test.
@@ -227,28 +204,28 @@ TComponent* TComponent::FindComponent(const String& AName) const {
     if (!D.NamesBuilt) {
       D.NamesBuilt = true;
       for (TComponent* C : D.Components)
-        if (!C->FName.empty() && !D.Names.emplace(NameKey(C->FName), C).second)
+        if (!C->FName.empty() && !D.Names.emplace(UpperCase(C->FName), C).second)
           D.NamesAmbiguous = true;
     }
     if (!D.NamesAmbiguous) {
-      auto It = D.Names.find(NameKey(AName));
+      auto It = D.Names.find(UpperCase(AName));
       return It == D.Names.end() ? nullptr : It->second;
     }
   }
   for (TComponent* C : D.Components)
-    if (SameName(C->FName, AName)) return C;
+    if (SameText(C->FName, AName)) return C;
   return nullptr;
 }
 
 void TComponent::IndexName(TComponent* AComponent) {
   if (!FOwned || !FOwned->NamesBuilt || AComponent->FName.empty()) return;
-  if (!FOwned->Names.emplace(NameKey(AComponent->FName), AComponent).second)
+  if (!FOwned->Names.emplace(UpperCase(AComponent->FName), AComponent).second)
     FOwned->NamesAmbiguous = true;
 }
 
 void TComponent::UnindexName(TComponent* AComponent) {
   if (!FOwned || !FOwned->NamesBuilt || AComponent->FName.empty()) return;
-  auto It = FOwned->Names.find(NameKey(AComponent->FName));
+  auto It = FOwned->Names.find(UpperCase(AComponent->FName));
   if (It != FOwned->Names.end() && It->second == AComponent) FOwned->Names.erase(It);
 }
 
@@ -313,7 +290,7 @@ void TComponent::ValidateInsert(TComponent*) {}
 
 void TComponent::SetName(const String& ANewName) {
   if (FName == ANewName) return;
-  if (!ANewName.empty() && !IsIdent(ANewName))
+  if (!ANewName.empty() && !IsValidIdent(ANewName))
     throw EComponentError::CreateFmt("''%s'' is not a valid component name", {ANewName});
   if (FOwner)
     FOwner->ValidateRename(this, FName, ANewName);
@@ -332,7 +309,7 @@ void TComponent::ChangeName(const String& ANewName) {
 
 void TComponent::ValidateRename(TComponent* AComponent, const String& ACurName,
                                 const String& ANewName) {
-  if (AComponent && !ANewName.empty() && !SameName(ACurName, ANewName)) {
+  if (AComponent && !ANewName.empty() && !SameText(ACurName, ANewName)) {
     TComponent* Existing = FindComponent(ANewName);
     if (Existing && Existing != AComponent)
       throw EComponentError::CreateFmt("A component named %s already exists", {ANewName});

@@ -8,12 +8,7 @@
 
 namespace {
 
-String Key(const String& AType, const String& AName) {
-  String K = AType + '\x1f' + AName;
-  for (char& C : K)
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 32);
-  return K;
-}
+String Key(const String& AType, const String& AName) { return UpperCase(AType + '\x1f' + AName); }
 
 // A function-local static: the resources library registers from its own static initialiser.
 std::map<String, TResourceData>& Table() {

@@ -5,21 +5,6 @@
 #include "rtl/SysUtils.h"
 #include "rtl/TypInfo.h"
 
-namespace {
-
-bool SameAsciiText(const String& A, const String& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I) {
-    char X = A[I], Y = B[I];
-    if (X >= 'a' && X <= 'z') X = static_cast<char>(X - 32);
-    if (Y >= 'a' && Y <= 'z') Y = static_cast<char>(Y - 32);
-    if (X != Y) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 // TObject is the one class without a base; its class reference is made by hand.
 TClass TObject::StaticClass() {
   static const TMetaClass Meta("TObject", nullptr, "System", nullptr);
@@ -73,7 +58,7 @@ bool TMetaClass::InheritsFrom(TClass AClass) const {
   return false;
 }
 
-bool TMetaClass::ClassNameIs(const String& AName) const { return SameAsciiText(FName, AName); }
+bool TMetaClass::ClassNameIs(const String& AName) const { return SameText(FName, AName); }
 
 PTypeInfo TMetaClass::ClassInfo() const { return FTypeInfo; }
 
@@ -102,7 +87,7 @@ const TMethodTable* TMetaClass::SetMethodTable(const TMethodTable* ATable) const
 const TPublishedMethod* TMetaClass::FindMethod(const String& AName) const {
   for (TClass C = this; C; C = C->FParent)
     for (const TPublishedMethod& M : C->MethodTable())
-      if (SameAsciiText(M.Name, AName)) return &M;
+      if (SameText(M.Name, AName)) return &M;
   return nullptr;
 }
 
@@ -122,7 +107,7 @@ String TMetaClass::MethodName(void* ACode) const {
 const TPublishedField* TMetaClass::FindField(const String& AName) const {
   for (TClass C = this; C; C = C->FParent)
     for (const TPublishedField& F : C->Fields())
-      if (SameAsciiText(F.Name, AName)) return &F;
+      if (SameText(F.Name, AName)) return &F;
   return nullptr;
 }
 

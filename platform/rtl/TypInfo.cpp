@@ -8,37 +8,6 @@
 
 namespace {
 
-char UpperAscii(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 32) : C; }
-
-String UpperAsciiText(const String& A) {
-  String R(A);
-  for (char& C : R) C = UpperAscii(C);
-  return R;
-}
-
-bool SameAsciiText(const String& A, const String& B) {
-  if (A.size() != B.size()) return false;
-  for (size_t I = 0; I < A.size(); ++I)
-    if (UpperAscii(A[I]) != UpperAscii(B[I])) return false;
-  return true;
-}
-
-int CompareAsciiText(const String& A, const String& B) {
-  size_t N = std::min(A.size(), B.size());
-  for (size_t I = 0; I < N; ++I) {
-    int D = static_cast<unsigned char>(UpperAscii(A[I])) - static_cast<unsigned char>(UpperAscii(B[I]));
-    if (D) return D;
-  }
-  return static_cast<int>(A.size()) - static_cast<int>(B.size());
-}
-
-String Trimmed(const String& A) {
-  size_t B = A.find_first_not_of(" \t\r\n");
-  if (B == String::npos) return String();
-  size_t E = A.find_last_not_of(" \t\r\n");
-  return A.substr(B, E - B + 1);
-}
-
 [[noreturn]] void RaisePropertyType(PPropInfo AProp) {
   throw EPropertyConvertError::CreateFmt("Invalid property type: %s", {AProp ? AProp->Name : String()});
 }
@@ -78,7 +47,7 @@ TTypeInfo* fw_detail::NewEnumTypeInfo(const char* AName, const char* ANames, con
   while (Start <= Names.size()) {
     size_t Comma = Names.find(',', Start);
     if (Comma == String::npos) Comma = Names.size();
-    String N = Trimmed(Names.substr(Start, Comma - Start));
+    String N = Trim(Names.substr(Start, Comma - Start));
     if (!N.empty()) Info->NameList.push_back(N);
     Start = Comma + 1;
   }
@@ -131,26 +100,26 @@ TTypeInfo* fw_detail::NewMethodTypeInfo(const char* AName, const char* AParams, 
   while (Start < Params.size()) {
     size_t Semi = Params.find(';', Start);
     if (Semi == String::npos) Semi = Params.size();
-    String Group = Trimmed(Params.substr(Start, Semi - Start));
+    String Group = Trim(Params.substr(Start, Semi - Start));
     Start = Semi + 1;
     if (Group.empty()) continue;
     TParamFlags Flags;
     for (auto [Word, Flag] : {std::pair<const char*, TParamFlag>{"var ", pfVar}, {"const ", pfConst},
                               {"out ", pfOut}}) {
       size_t L = std::char_traits<char>::length(Word);
-      if (Group.size() > L && SameAsciiText(Group.substr(0, L), Word)) {
+      if (Group.size() > L && SameText(Group.substr(0, L), Word)) {
         Flags.Include(Flag);
-        Group = Trimmed(Group.substr(L));
+        Group = Trim(Group.substr(L));
       }
     }
     size_t Colon = Group.find(':');
-    String TypeName = Colon == String::npos ? String() : Trimmed(Group.substr(Colon + 1));
+    String TypeName = Colon == String::npos ? String() : Trim(Group.substr(Colon + 1));
     String Names = Colon == String::npos ? Group : Group.substr(0, Colon);
     size_t NStart = 0;
     while (NStart <= Names.size()) {
       size_t Comma = Names.find(',', NStart);
       if (Comma == String::npos) Comma = Names.size();
-      String N = Trimmed(Names.substr(NStart, Comma - NStart));
+      String N = Trim(Names.substr(NStart, Comma - NStart));
       if (!N.empty()) Info->ParamList.push_back({Flags, N, TypeName});
       NStart = Comma + 1;
     }
@@ -241,7 +210,7 @@ Integer GetEnumValue(PTypeInfo ATypeInfo, const String& AName) {
   }
   PTypeInfo Base = ATypeInfo->BaseType ? ATypeInfo->BaseType : ATypeInfo;
   for (size_t I = 0; I < Base->NameList.size(); ++I)
-    if (SameAsciiText(Base->NameList[I], AName)) {
+    if (SameText(Base->NameList[I], AName)) {
       Integer V = static_cast<Integer>(I);
       // A subrange only takes the names of its own values.
       if (V < ATypeInfo->MinValue || V > ATypeInfo->MaxValue) return -1;
@@ -265,7 +234,7 @@ String SetToString(PTypeInfo ASetType, Integer AValue, bool ABrackets) {
 
 Integer StringToSet(PTypeInfo ASetType, const String& AValue) {
   PTypeInfo Element = ASetType ? ASetType->CompType : nullptr;
-  String Text = Trimmed(AValue);
+  String Text = Trim(AValue);
   if (!Text.empty() && Text.front() == '[') {
     if (Text.back() != ']')
       throw EPropertyConvertError::CreateFmt("Invalid property element: %s", {Text});
@@ -276,7 +245,7 @@ Integer StringToSet(PTypeInfo ASetType, const String& AValue) {
   while (Start <= Text.size()) {
     size_t Comma = Text.find(',', Start);
     if (Comma == String::npos) Comma = Text.size();
-    String N = Trimmed(Text.substr(Start, Comma - Start));
+    String N = Trim(Text.substr(Start, Comma - Start));
     Start = Comma + 1;
     if (N.empty()) continue;
     Integer V = Element ? GetEnumValue(Element, N) : -1;
@@ -314,86 +283,6 @@ Variant TPropAccessor::GetVariant(TObject*) const { RaiseKind(); }
 void TPropAccessor::SetVariant(TObject*, const Variant&) const { RaiseKind(); }
 bool TPropAccessor::Stored(TObject*) const { return true; }
 
-String fw_detail::WideToUTF8Impl(const WideString& A) {
-  String R;
-  R.reserve(A.size());
-  for (size_t I = 0; I < A.size(); ++I) {
-    uint32_t C = A[I];
-    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < A.size() && A[I + 1] >= 0xDC00 && A[I + 1] <= 0xDFFF) {
-      C = 0x10000 + ((C - 0xD800) << 10) + (A[I + 1] - 0xDC00);
-      ++I;
-    } else if (C >= 0xD800 && C <= 0xDFFF) {
-      C = 0xFFFD;
-    }
-    if (C < 0x80) {
-      R += static_cast<char>(C);
-    } else if (C < 0x800) {
-      R += static_cast<char>(0xC0 | (C >> 6));
-      R += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-      R += static_cast<char>(0xE0 | (C >> 12));
-      R += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-      R += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-      R += static_cast<char>(0xF0 | (C >> 18));
-      R += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-      R += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-      R += static_cast<char>(0x80 | (C & 0x3F));
-    }
-  }
-  return R;
-}
-
-WideString fw_detail::UTF8ToWideImpl(const String& A) {
-  WideString R;
-  R.reserve(A.size());
-  size_t I = 0;
-  while (I < A.size()) {
-    unsigned char B = static_cast<unsigned char>(A[I]);
-    uint32_t C;
-    size_t Len;
-    if (B < 0x80) {
-      C = B;
-      Len = 1;
-    } else if ((B & 0xE0) == 0xC0) {
-      C = B & 0x1F;
-      Len = 2;
-    } else if ((B & 0xF0) == 0xE0) {
-      C = B & 0x0F;
-      Len = 3;
-    } else if ((B & 0xF8) == 0xF0) {
-      C = B & 0x07;
-      Len = 4;
-    } else {
-      R += u'\uFFFD';
-      ++I;
-      continue;
-    }
-    bool Ok = I + Len <= A.size();
-    for (size_t K = 1; Ok && K < Len; ++K) {
-      unsigned char N = static_cast<unsigned char>(A[I + K]);
-      if ((N & 0xC0) != 0x80) Ok = false;
-      C = (C << 6) | (N & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not text.
-    static const uint32_t MinOf[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!Ok || C < MinOf[Len] || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
-      R += u'\uFFFD';
-      ++I;
-      continue;
-    }
-    if (C >= 0x10000) {
-      C -= 0x10000;
-      R += static_cast<char16_t>(0xD800 + (C >> 10));
-      R += static_cast<char16_t>(0xDC00 + (C & 0x3FF));
-    } else {
-      R += static_cast<char16_t>(C);
-    }
-    I += Len;
-  }
-  return R;
-}
-
 // [SECTION] Class descriptions ---------------------------------------------------------------------
 
 namespace {
@@ -414,7 +303,7 @@ TPropInfo& TClassDescription::AddProperty(const char* AName, PTypeInfo AType,
   FClass->FOwnProps.push_back(Info);
   auto& List = FClass->FPropList;
   auto It = std::find_if(List.begin(), List.end(),
-                         [&](PPropInfo P) { return SameAsciiText(P->Name, Info->Name); });
+                         [&](PPropInfo P) { return SameText(P->Name, Info->Name); });
   if (It != List.end())
     *It = Info;  // published again: keeps its place
   else
@@ -479,7 +368,7 @@ TPropList GetPropList(TClass AClass, TTypeKinds AKinds, bool ASorted) {
     if (AKinds.Contains(P->PropType->Kind)) R.push_back(P);
   if (ASorted)
     std::stable_sort(R.begin(), R.end(),
-                     [](PPropInfo A, PPropInfo B) { return CompareAsciiText(A->Name, B->Name) < 0; });
+                     [](PPropInfo A, PPropInfo B) { return CompareText(A->Name, B->Name) < 0; });
   return R;
 }
 
@@ -493,7 +382,7 @@ TPropList GetPropList(PTypeInfo AClassInfo, TTypeKinds AKinds, bool ASorted) {
 
 PPropInfo GetPropInfo(TClass AClass, const String& AName, TTypeKinds AKinds) {
   for (PPropInfo P : GetPropInfos(AClass))
-    if (SameAsciiText(P->Name, AName)) return AKinds.Contains(P->PropType->Kind) ? P : nullptr;
+    if (SameText(P->Name, AName)) return AKinds.Contains(P->PropType->Kind) ? P : nullptr;
   return nullptr;
 }
 
@@ -721,7 +610,7 @@ void fw_detail::AddToRegistry(TClass AClass) { RegisterClass(AClass); }
 
 void RegisterClass(TClass AClass) {
   if (!AClass) return;
-  auto [It, Added] = Registry().emplace(UpperAsciiText(AClass->ClassName()), AClass);
+  auto [It, Added] = Registry().emplace(UpperCase(AClass->ClassName()), AClass);
   if (!Added && It->second != AClass)
     throw EFilerError::CreateFmt("A class named %s already exists", {AClass->ClassName()});
 }
@@ -732,12 +621,12 @@ void RegisterClasses(std::initializer_list<TClass> AClasses) {
 
 void UnRegisterClass(TClass AClass) {
   if (!AClass) return;
-  auto It = Registry().find(UpperAsciiText(AClass->ClassName()));
+  auto It = Registry().find(UpperCase(AClass->ClassName()));
   if (It != Registry().end() && It->second == AClass) Registry().erase(It);
 }
 
 TClass GetClass(const String& AName) {
-  auto It = Registry().find(UpperAsciiText(AName));
+  auto It = Registry().find(UpperCase(AName));
   return It == Registry().end() ? nullptr : It->second;
 }
 

@@ -368,7 +368,7 @@ class TTypedAccessor : public TPropAccessor {
     if constexpr (std::is_same_v<V, String>)
       return Get(I);
     else if constexpr (std::is_same_v<V, WideString>)
-      return WideToUTF8(Get(I));
+      return ::WideToUTF8(Get(I));
     else
       return TPropAccessor::GetStr(I);
   }
@@ -376,7 +376,7 @@ class TTypedAccessor : public TPropAccessor {
     if constexpr (std::is_same_v<V, String>)
       Put(I, A);
     else if constexpr (std::is_same_v<V, WideString>)
-      Put(I, UTF8ToWide(A));
+      Put(I, ::UTF8ToWide(A));
     else
       TPropAccessor::SetStr(I, A);
   }
@@ -384,7 +384,7 @@ class TTypedAccessor : public TPropAccessor {
     if constexpr (std::is_same_v<V, WideString>)
       return Get(I);
     else if constexpr (std::is_same_v<V, String>)
-      return UTF8ToWide(Get(I));
+      return ::UTF8ToWide(Get(I));
     else
       return TPropAccessor::GetWideStr(I);
   }
@@ -392,7 +392,7 @@ class TTypedAccessor : public TPropAccessor {
     if constexpr (std::is_same_v<V, WideString>)
       Put(I, A);
     else if constexpr (std::is_same_v<V, String>)
-      Put(I, WideToUTF8(A));
+      Put(I, ::WideToUTF8(A));
     else
       TPropAccessor::SetWideStr(I, A);
   }
@@ -431,21 +431,8 @@ class TTypedAccessor : public TPropAccessor {
   Variant GetVariant(TObject* I) const override;
   void SetVariant(TObject* I, const Variant& A) const override;
 
- private:
-  static String WideToUTF8(const WideString& A);
-  static WideString UTF8ToWide(const String& A);
 };
 
-String WideToUTF8Impl(const WideString& A);
-WideString UTF8ToWideImpl(const String& A);
-template <class V>
-String TTypedAccessor<V>::WideToUTF8(const WideString& A) {
-  return WideToUTF8Impl(A);
-}
-template <class V>
-WideString TTypedAccessor<V>::UTF8ToWide(const String& A) {
-  return UTF8ToWideImpl(A);
-}
 
 // Variants reach properties through these two, defined with the Variant type.
 Variant VariantFromProperty(const TPropAccessor& AAccess, TObject* AInstance, PPropInfo AInfo);
@@ -567,6 +554,8 @@ PTypeInfo DefaultTypeInfo() {
     return TypeInfo(Single);
   else if constexpr (std::is_same_v<V, Int64>)
     return TypeInfo(Int64);
+  else if constexpr (std::is_same_v<V, Currency>)
+    return TypeInfo(Currency);
   else if constexpr (std::is_same_v<V, Char>)
     return TypeInfo(Char);
   else if constexpr (std::is_same_v<V, TNotifyEvent>)
