@@ -9,6 +9,9 @@
 
 #include "classes/Component.h"
 
+#include "classes/Reader.h"
+#include "classes/Writer.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
@@ -431,3 +434,46 @@ void TComponent::SetSubComponent(bool AIsSubComponent) {
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 void TComponent::Updating() { FComponentState.Include(csUpdating); }
 void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
+
+// [SECTION] Streaming ------------------------------------------------------------------------------
+
+void TComponent::ReadState(TReader* AReader) { AReader->ReadData(this); }
+
+void TComponent::WriteState(TWriter* AWriter) { AWriter->WriteData(this); }
+
+void TComponent::DefineProperties(TFiler* AFiler) {
+  inherited::DefineProperties(AFiler);
+  // A published Left (a control's) is the position; DesignInfo then holds something else.
+  if (GetPropInfo(ClassType(), "Left")) return;
+  LongInt AncestorInfo = 0;
+  if (auto* Ancestor = dynamic_cast<TComponent*>(AFiler->GetAncestor()))
+    AncestorInfo = Ancestor->FDesignInfo;
+  auto Low = [](LongInt V) { return static_cast<Word>(static_cast<Cardinal>(V) & 0xFFFF); };
+  auto High = [](LongInt V) { return static_cast<Word>(static_cast<Cardinal>(V) >> 16); };
+  AFiler->DefineProperty("Left", TReaderProc::Bind<&TComponent::ReadLeft>(this),
+                         TWriterProc::Bind<&TComponent::WriteLeft>(this),
+                         Low(FDesignInfo) != Low(AncestorInfo));
+  AFiler->DefineProperty("Top", TReaderProc::Bind<&TComponent::ReadTop>(this),
+                         TWriterProc::Bind<&TComponent::WriteTop>(this),
+                         High(FDesignInfo) != High(AncestorInfo));
+}
+
+void TComponent::ReadLeft(TReader* AReader) {
+  auto Info = static_cast<Cardinal>(FDesignInfo);
+  Info = (Info & 0xFFFF0000u) | (static_cast<Cardinal>(AReader->ReadInteger()) & 0xFFFFu);
+  FDesignInfo = static_cast<LongInt>(Info);
+}
+
+void TComponent::ReadTop(TReader* AReader) {
+  auto Info = static_cast<Cardinal>(FDesignInfo);
+  Info = (Info & 0x0000FFFFu) | (static_cast<Cardinal>(AReader->ReadInteger()) << 16);
+  FDesignInfo = static_cast<LongInt>(Info);
+}
+
+void TComponent::WriteLeft(TWriter* AWriter) {
+  AWriter->WriteInteger(static_cast<Cardinal>(FDesignInfo) & 0xFFFF);
+}
+
+void TComponent::WriteTop(TWriter* AWriter) {
+  AWriter->WriteInteger(static_cast<Cardinal>(FDesignInfo) >> 16);
+}

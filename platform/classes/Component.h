@@ -57,6 +57,10 @@ class TComponent : public TPersistent {
   void Destroy() override;
 
   // TPersistent overrides
+  // Non-visual components store their design position (DesignInfo: Left in the low word, Top in
+  // the high word) as the defined properties "Left" and "Top"; a class that publishes a Left
+  // property of its own (a control) stores nothing here.
+  void DefineProperties(TFiler* AFiler) override;
   // While the constructors run, the owner is known but the component is not in its list yet.
   TComponent* GetOwner() const override { return FOwner ? FOwner : FCreatingOwner; }
   String GetNamePath() const override { return FName; }
@@ -121,6 +125,11 @@ class TComponent : public TPersistent {
 
   // Called once for each component read from a stream, after every reference was fixed up.
   virtual void Loaded();
+  // The stream reader and writer call these for the component's own record; the defaults read and
+  // write its properties and children (TReader::ReadData, TWriter::WriteData). A control takes
+  // its parent from the reader here.
+  virtual void ReadState(TReader* AReader);
+  virtual void WriteState(TWriter* AWriter);
   void Updating();
   void Updated();
 
@@ -153,6 +162,10 @@ class TComponent : public TPersistent {
   void IndexName(TComponent* AComponent);
   void UnindexName(TComponent* AComponent);
   void SetStateRecursive(TComponentStateItem AItem, bool AValue);
+  void ReadLeft(TReader* AReader);
+  void ReadTop(TReader* AReader);
+  void WriteLeft(TWriter* AWriter);
+  void WriteTop(TWriter* AWriter);
 
   TComponent* FOwner = nullptr;
   String FName;
