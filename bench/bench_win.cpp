@@ -69,8 +69,8 @@ void Pump() {
 
 HWND MakeForm() {
   RegisterClasses();
-  HWND F = CreateWindowEx(0, "BenchForm", "Form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1000, 700,
-                          nullptr, nullptr, nullptr, nullptr);
+  HWND F = CreateWindowEx(0, "BenchForm", "Form", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                          1000, 700, nullptr, nullptr, nullptr, nullptr);
   return F;
 }
 
@@ -87,8 +87,8 @@ void BM_BatchMoveAndRepaint2000Handles(benchmark::State& AState) {
   std::vector<HWND> Handles;
   for (int I = 0; I < 2000; ++I) {
     POINT P = HandlePos(I, 0);
-    Handles.push_back(CreateWindowEx(0, "BenchHandle", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, P.x, P.y, 6, 6, F,
-                                     nullptr, nullptr, nullptr));
+    Handles.push_back(CreateWindowEx(0, "BenchHandle", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                                     P.x, P.y, 6, 6, F, nullptr, nullptr, nullptr));
   }
   Pump();
   int Shift = 0;
@@ -97,7 +97,8 @@ void BM_BatchMoveAndRepaint2000Handles(benchmark::State& AState) {
     HDWP D = BeginDeferWindowPos(static_cast<int>(Handles.size()));
     for (size_t I = 0; I < Handles.size(); ++I) {
       POINT P = HandlePos(static_cast<int>(I), Shift);
-      D = DeferWindowPos(D, Handles[I], HWND_TOP, P.x, P.y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      D = DeferWindowPos(D, Handles[I], HWND_TOP, P.x, P.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
     EndDeferWindowPos(D);
     UpdateWindow(F);
@@ -110,8 +111,8 @@ BENCHMARK(BM_BatchMoveAndRepaint2000Handles)->Unit(benchmark::kMillisecond)->Use
 void BM_FullRepaint1000Children(benchmark::State& AState) {
   HWND F = MakeForm();
   for (int I = 0; I < 1000; ++I)
-    CreateWindowEx(0, "BenchLabel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, (I % 40) * 25, (I / 40) * 28, 24, 26,
-                   F, nullptr, nullptr, nullptr);
+    CreateWindowEx(0, "BenchLabel", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, (I % 40) * 25,
+                   (I / 40) * 28, 24, 26, F, nullptr, nullptr, nullptr);
   Pump();
   for (auto _ : AState) {
     RedrawWindow(F, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);

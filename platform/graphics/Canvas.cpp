@@ -392,3 +392,44 @@ void TCanvas::BrushCopy(const TRect& ADest, TBitmap* ABitmap, const TRect& ASour
                  static_cast<UINT>(ColorToRGB(AColor)) & 0xFFFFFF);
   Changed();
 }
+
+// [SECTION] Drawing helpers ---------------------------------------------------------------------
+
+void GradientFillCanvas(TCanvas* ACanvas, TColor AStartColor, TColor AEndColor, const TRect& ARect,
+                        TGradientDirection ADirection) {
+  if (!ACanvas || ARect.Width() <= 0 || ARect.Height() <= 0) return;
+  auto Vertex = [](LONG AX, LONG AY, TColor AColor) {
+    const COLORREF C = static_cast<COLORREF>(ColorToRGB(AColor));
+    TRIVERTEX V;
+    V.x = AX;
+    V.y = AY;
+    V.Red = static_cast<COLOR16>(GetRValue(C) << 8);
+    V.Green = static_cast<COLOR16>(GetGValue(C) << 8);
+    V.Blue = static_cast<COLOR16>(GetBValue(C) << 8);
+    return V;
+  };
+  TRIVERTEX V[2] = {Vertex(ARect.left, ARect.top, AStartColor),
+                    Vertex(ARect.right, ARect.bottom, AEndColor)};
+  GRADIENT_RECT Mesh{0, 1};
+  ACanvas->Changing();
+  GradientFill(ACanvas->GetHandle(), V, 2, &Mesh, 1,
+               ADirection == gdHorizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V);
+  ACanvas->Changed();
+}
+
+TBitmap* AllocPatternBitmap(TColor ABkColor, TColor AFgColor) {
+  struct TEntry {
+    TColor Bk, Fg;
+    TBitmap* Bitmap;
+  };
+  // Kept for the whole run: callers hold on to the bitmaps (as brush patterns) freely.
+  static auto* Cache = new std::vector<TEntry>();
+  const TColor Bk = ColorToRGB(ABkColor), Fg = ColorToRGB(AFgColor);
+  for (const TEntry& E : *Cache)
+    if (E.Bk == Bk && E.Fg == Fg) return E.Bitmap;
+  TBitmap* B = TBitmap::Create(8, 8);
+  for (int Y = 0; Y < 8; ++Y)
+    for (int X = 0; X < 8; ++X) B->SetPixel(X, Y, ((X + Y) & 1) ? Fg : Bk);
+  Cache->push_back({Bk, Fg, B});
+  return B;
+}

@@ -66,8 +66,13 @@ UINT TextFormatToDrawTextFlags(TTextFormat AFormat);
 
 DECLARE_EXCEPTION(ECanvasError, EInvalidOperation);
 
+enum TGradientDirection { gdHorizontal, gdVertical };
+
 class TCanvas : public TPersistent {
   DECLARE_CLASS(TCanvas, TPersistent)
+  friend void GradientFillCanvas(TCanvas* ACanvas, TColor AStartColor, TColor AEndColor,
+                                 const TRect& ARect, TGradientDirection ADirection);
+
  public:
   TCanvas();
   void Destroy() override;
@@ -198,3 +203,13 @@ class TCanvas : public TPersistent {
   TNotifyEvent FOnChange;
   TNotifyEvent FOnChanging;
 };
+
+// [SECTION] Drawing helpers
+// -------------------------------------------------------------------------
+
+// Fills ARect with a gradient from AStartColor (left or top) to AEndColor (right or bottom).
+void GradientFillCanvas(TCanvas* ACanvas, TColor AStartColor, TColor AEndColor, const TRect& ARect,
+                        TGradientDirection ADirection);
+// An 8 x 8 checkerboard of the two colours (the top-left pixel in ABkColor), for the dithered
+// fill of pressed buttons. The bitmap is shared and owned by the graphics layer: do not free it.
+TBitmap* AllocPatternBitmap(TColor ABkColor, TColor AFgColor);

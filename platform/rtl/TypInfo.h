@@ -718,7 +718,8 @@ template <class T, class F>
 struct TCtorMaker;
 template <class T, class R, class... A>
 struct TCtorMaker<T, R (*)(A...)> {
-  static constexpr bool Possible = !std::is_abstract_v<T> && std::is_constructible_v<T, A...>;
+  // A new-expression, not is_constructible: framework classes keep their destructors protected.
+  static constexpr bool Possible = !std::is_abstract_v<T> && requires(A... AArgs) { new T(AArgs...); };
   static R Make(A... AArgs) { return NewObject<T>(std::forward<A>(AArgs)...); }
 };
 

@@ -3,14 +3,14 @@
 
 #include "win/Win_p.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
-#include <sys/syscall.h>
 
-// [SECTION] Errors ---------------------------------------------------------------------------------
+// [SECTION] Errors --------------------------------------------------------------------------------
 
 void SetLastError(DWORD ACode) { errno = static_cast<int>(ACode); }
 
@@ -62,7 +62,8 @@ const TErrorText ErrorTexts[] = {
     {ERROR_INVALID_SCROLLBAR_RANGE, "Scroll bar range cannot be greater than MAXLONG."},
     {ERROR_INVALID_SHOWWIN_COMMAND, "Cannot show or remove the window in the way specified."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
-    {ERROR_RESOURCE_NAME_NOT_FOUND, "The specified resource name cannot be found in the image file."},
+    {ERROR_RESOURCE_NAME_NOT_FOUND,
+     "The specified resource name cannot be found in the image file."},
 };
 
 }  // namespace
@@ -94,7 +95,9 @@ String WinErrorMessage(DWORD ACode) {
 void RaiseLastWin32Error() {
   DWORD Code = static_cast<DWORD>(errno);
   if (Code == 0) throw EOSError("A call to an OS function failed");
-  throw EOSError(Format("System Error.  Code: %d.\n%s", {static_cast<Integer>(Code), WinErrorMessage(Code)}), Code);
+  throw EOSError(
+      Format("System Error.  Code: %d.\n%s", {static_cast<Integer>(Code), WinErrorMessage(Code)}),
+      Code);
 }
 
 BOOL Win32Check(BOOL ACondition) {
@@ -102,7 +105,7 @@ BOOL Win32Check(BOOL ACondition) {
   return ACondition;
 }
 
-// [SECTION] Global memory --------------------------------------------------------------------------
+// [SECTION] Global memory -------------------------------------------------------------------------
 
 namespace {
 
@@ -174,7 +177,8 @@ HGLOBAL GlobalReAlloc(HGLOBAL AMem, SIZE_T ABytes, UINT AFlags) {
     return nullptr;
   }
   std::memcpy(Data.get(), B->Data.get(), std::min(ABytes, B->Size));
-  if (ABytes > B->Size && (AFlags & GMEM_ZEROINIT)) std::memset(Data.get() + B->Size, 0, ABytes - B->Size);
+  if (ABytes > B->Size && (AFlags & GMEM_ZEROINIT))
+    std::memset(Data.get() + B->Size, 0, ABytes - B->Size);
   B->Data = std::move(Data);
   B->Size = ABytes;
   if (Movable) return AMem;
@@ -250,7 +254,7 @@ HGLOBAL GlobalFree(HGLOBAL AMem) {
 
 size_t GlobalBlockCount() { return Blocks().size(); }
 
-// [SECTION] Atoms ----------------------------------------------------------------------------------
+// [SECTION] Atoms ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -365,7 +369,7 @@ UINT GlobalGetAtomName(ATOM AAtom, LPSTR ABuffer, int ASize) {
   return static_cast<UINT>(K);
 }
 
-// [SECTION] Clock, thread and module ---------------------------------------------------------------
+// [SECTION] Clock, thread and module --------------------------------------------------------------
 
 DWORD GetTickCount() { return static_cast<DWORD>(Drv()->TickCount_sys()); }
 UInt64 GetTickCount64() { return Drv()->TickCount_sys(); }
@@ -392,7 +396,7 @@ int MulDiv(int ANumber, int ANumerator, int ADenominator) {
   return static_cast<int>(R);
 }
 
-// [SECTION] Rectangles -----------------------------------------------------------------------------
+// [SECTION] Rectangles ----------------------------------------------------------------------------
 
 BOOL SetRect(LPRECT ARect, int ALeft, int ATop, int ARight, int ABottom) {
   if (!ARect) return FALSE;
@@ -446,11 +450,15 @@ BOOL SubtractRect(LPRECT ADest, const RECT* A, const RECT* B) {
   RECT I = RectIntersection(*A, *B);
   if (!RectEmpty(I)) {
     if (I.top == R.top && I.bottom == R.bottom) {
-      if (I.left == R.left) R.left = I.right;
-      else if (I.right == R.right) R.right = I.left;
+      if (I.left == R.left)
+        R.left = I.right;
+      else if (I.right == R.right)
+        R.right = I.left;
     } else if (I.left == R.left && I.right == R.right) {
-      if (I.top == R.top) R.top = I.bottom;
-      else if (I.bottom == R.bottom) R.bottom = I.top;
+      if (I.top == R.top)
+        R.top = I.bottom;
+      else if (I.bottom == R.bottom)
+        R.bottom = I.top;
     }
   }
   *ADest = R;
@@ -463,6 +471,8 @@ BOOL SubtractRect(LPRECT ADest, const RECT* A, const RECT* B) {
 
 BOOL EqualRect(const RECT* A, const RECT* B) { return A && B && *A == *B ? TRUE : FALSE; }
 
-BOOL PtInRect(const RECT* ARect, POINT APoint) { return ARect && RectContains(*ARect, APoint) ? TRUE : FALSE; }
+BOOL PtInRect(const RECT* ARect, POINT APoint) {
+  return ARect && RectContains(*ARect, APoint) ? TRUE : FALSE;
+}
 
 BOOL IsRectEmpty(const RECT* ARect) { return !ARect || RectEmpty(*ARect) ? TRUE : FALSE; }

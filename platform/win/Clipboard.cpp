@@ -25,13 +25,16 @@ struct TClipboard {
 } GClip;
 
 bool IsGdiFormat(UINT AFormat) {
-  return AFormat == CF_BITMAP || AFormat == CF_PALETTE || (AFormat >= CF_GDIOBJFIRST && AFormat <= CF_GDIOBJLAST);
+  return AFormat == CF_BITMAP || AFormat == CF_PALETTE ||
+         (AFormat >= CF_GDIOBJFIRST && AFormat <= CF_GDIOBJLAST);
 }
 
 void FreeData(UINT AFormat, HANDLE AData) {
   if (!AData) return;
-  if (IsGdiFormat(AFormat)) DeleteObject(AData);
-  else GlobalFree(AData);
+  if (IsGdiFormat(AFormat))
+    DeleteObject(AData);
+  else
+    GlobalFree(AData);
 }
 
 TEntry* Find(UINT AFormat) {
@@ -40,7 +43,9 @@ TEntry* Find(UINT AFormat) {
   return nullptr;
 }
 
-bool IsText(UINT AFormat) { return AFormat == CF_TEXT || AFormat == CF_OEMTEXT || AFormat == CF_UNICODETEXT; }
+bool IsText(UINT AFormat) {
+  return AFormat == CF_TEXT || AFormat == CF_OEMTEXT || AFormat == CF_UNICODETEXT;
+}
 
 // A text format that can be made from another text format on the clipboard.
 TEntry* TextSource(UINT AFormat) {
@@ -177,15 +182,16 @@ HANDLE SetClipboardData(UINT AFormat, HANDLE AMem) {
   E->Synthesized = false;
   // A text format set anew replaces what was made from another one.
   if (IsText(AFormat))
-    GClip.Entries.erase(std::remove_if(GClip.Entries.begin(), GClip.Entries.end(),
-                                       [&](const TEntry& X) {
-                                         if (X.Synthesized && IsText(X.Format) && X.Format != AFormat) {
-                                           FreeData(X.Format, X.Data);
-                                           return true;
-                                         }
-                                         return false;
-                                       }),
-                        GClip.Entries.end());
+    GClip.Entries.erase(
+        std::remove_if(GClip.Entries.begin(), GClip.Entries.end(),
+                       [&](const TEntry& X) {
+                         if (X.Synthesized && IsText(X.Format) && X.Format != AFormat) {
+                           FreeData(X.Format, X.Data);
+                           return true;
+                         }
+                         return false;
+                       }),
+        GClip.Entries.end());
   GClip.Changed = true;
   return AMem;
 }
@@ -203,7 +209,8 @@ HANDLE GetClipboardData(UINT AFormat) {
   }
   if (E) return E->Data;
   if (TEntry* S = TextSource(AFormat)) {
-    if (!S->Data && GClip.Owner && WndFind(GClip.Owner)) SendMessage(GClip.Owner, WM_RENDERFORMAT, S->Format, 0);
+    if (!S->Data && GClip.Owner && WndFind(GClip.Owner))
+      SendMessage(GClip.Owner, WM_RENDERFORMAT, S->Format, 0);
     S = TextSource(AFormat);
     if (!S || !S->Data) return nullptr;
     HGLOBAL H = MakeText(AFormat, S->Data, S->Format);
@@ -279,10 +286,12 @@ void ClipboardClearAll() {
 void ClipboardWindowGone(TWnd* AWnd) {
   if (GClip.Owner == AWnd->Handle) {
     // Rule: an owner that goes renders its delayed formats first.
-    bool Delayed = std::any_of(GClip.Entries.begin(), GClip.Entries.end(), [](const TEntry& E) { return !E.Data; });
+    bool Delayed = std::any_of(GClip.Entries.begin(), GClip.Entries.end(),
+                               [](const TEntry& E) { return !E.Data; });
     if (Delayed) {
       WndSend(AWnd, WM_RENDERALLFORMATS, 0, 0);
-      GClip.Entries.erase(std::remove_if(GClip.Entries.begin(), GClip.Entries.end(), [](const TEntry& E) { return !E.Data; }),
+      GClip.Entries.erase(std::remove_if(GClip.Entries.begin(), GClip.Entries.end(),
+                                         [](const TEntry& E) { return !E.Data; }),
                           GClip.Entries.end());
     }
     GClip.Owner = nullptr;

@@ -14,7 +14,7 @@
 
 HCURSOR GWinCursor = nullptr;
 
-// [SECTION] Cursor objects -------------------------------------------------------------------------
+// [SECTION] Cursor objects ------------------------------------------------------------------------
 
 namespace {
 
@@ -47,13 +47,16 @@ struct TGrid {
   void Put(int AX, int AY, char AV) {
     if (AX >= 0 && AY >= 0 && AX < 32 && AY < 32) C[AY][AX] = AV;
   }
-  char At(int AX, int AY) const { return (AX >= 0 && AY >= 0 && AX < 32 && AY < 32) ? C[AY][AX] : ' '; }
+  char At(int AX, int AY) const {
+    return (AX >= 0 && AY >= 0 && AX < 32 && AY < 32) ? C[AY][AX] : ' ';
+  }
   // A black line with a white outline around it.
   void Stroke(int AX0, int AY0, int AX1, int AY1) {
     int N = std::max(std::abs(AX1 - AX0), std::abs(AY1 - AY0));
     std::vector<POINT> Pts;
     for (int I = 0; I <= N; ++I)
-      Pts.push_back(POINT{AX0 + (AX1 - AX0) * I / std::max(N, 1), AY0 + (AY1 - AY0) * I / std::max(N, 1)});
+      Pts.push_back(
+          POINT{AX0 + (AX1 - AX0) * I / std::max(N, 1), AY0 + (AY1 - AY0) * I / std::max(N, 1)});
     for (POINT P : Pts)
       for (int DY = -1; DY <= 1; ++DY)
         for (int DX = -1; DX <= 1; ++DX)
@@ -63,7 +66,9 @@ struct TGrid {
   // A filled black triangle with a white outline.
   void Triangle(POINT A, POINT B, POINT D) {
     auto Inside = [&](double X, double Y, double Grow) {
-      auto Side = [&](POINT P, POINT Q) { return (Q.x - P.x) * (Y - P.y) - (Q.y - P.y) * (X - P.x); };
+      auto Side = [&](POINT P, POINT Q) {
+        return (Q.x - P.x) * (Y - P.y) - (Q.y - P.y) * (X - P.x);
+      };
       double S1 = Side(A, B), S2 = Side(B, D), S3 = Side(D, A);
       double Area = (B.x - A.x) * double(D.y - A.y) - (B.y - A.y) * double(D.x - A.x);
       double G = Grow * std::abs(Area) / 8;
@@ -72,8 +77,10 @@ struct TGrid {
     };
     for (int Y = 0; Y < 32; ++Y)
       for (int X = 0; X < 32; ++X) {
-        if (Inside(X, Y, 0)) Put(X, Y, 'X');
-        else if (Inside(X, Y, 1.2) && At(X, Y) == ' ') Put(X, Y, '.');
+        if (Inside(X, Y, 0))
+          Put(X, Y, 'X');
+        else if (Inside(X, Y, 1.2) && At(X, Y) == ' ')
+          Put(X, Y, '.');
       }
   }
   void Rows(int AX, int AY, std::initializer_list<const char*> ARows) {
@@ -87,10 +94,9 @@ struct TGrid {
 };
 
 const std::initializer_list<const char*> ArrowRows = {
-    "X",           "XX",          "X.X",         "X..X",        "X...X",       "X....X",
-    "X.....X",     "X......X",    "X.......X",   "X........X",  "X.........X", "X......XXXXX",
-    "X...X..X",    "X..XX..X",    "X.X  X..X",   "XX   X..X",   "X     X..X",  "      X..X",
-    "       XX"};
+    "X",         "XX",        "X.X",        "X..X",        "X...X",        "X....X",   "X.....X",
+    "X......X",  "X.......X", "X........X", "X.........X", "X......XXXXX", "X...X..X", "X..XX..X",
+    "X.X  X..X", "XX   X..X", "X     X..X", "      X..X",  "       XX"};
 
 TGrid StandardShape(uintptr_t AId, POINT& AHot) {
   TGrid G;
@@ -101,9 +107,10 @@ TGrid StandardShape(uintptr_t AId, POINT& AHot) {
       AHot = POINT{0, 0};
       break;
     case 32513:  // IDC_IBEAM
-      G.Rows(12, 7, {"XXX XXX", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ",
-                     "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ",
-                     "   X   ", "XXX XXX"});
+      G.Rows(12, 7,
+             {"XXX XXX", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ",
+              "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ", "   X   ",
+              "   X   ", "   X   ", "   X   ", "XXX XXX"});
       AHot = POINT{15, 16};
       break;
     case 32514:  // IDC_WAIT
@@ -153,15 +160,17 @@ TGrid StandardShape(uintptr_t AId, POINT& AHot) {
     case 32648:  // IDC_NO
       for (int A = 0; A < 360; A += 3) {
         double R = A * M_PI / 180;
-        int X = 16 + static_cast<int>(std::lround(9 * std::cos(R))), Y = 16 + static_cast<int>(std::lround(9 * std::sin(R)));
+        int X = 16 + static_cast<int>(std::lround(9 * std::cos(R))),
+            Y = 16 + static_cast<int>(std::lround(9 * std::sin(R)));
         G.Stroke(X, Y, X, Y);
       }
       G.Stroke(10, 10, 22, 22);
       break;
     case 32649:  // IDC_HAND
-      G.Rows(9, 4, {" XX", "X..X", "X..X", "X..X", "X..XXX", "X..X..XXX", "X..X..X..XX", "X..X..X..X.X",
-                    "X.........X.X", "X...........X", "X...........X", "X..........X", " X.........X",
-                    " X........X", "  X.......X", "  X.......X", "  XXXXXXXXX"});
+      G.Rows(9, 4,
+             {" XX", "X..X", "X..X", "X..X", "X..XXX", "X..X..XXX", "X..X..X..XX", "X..X..X..X.X",
+              "X.........X.X", "X...........X", "X...........X", "X..........X", " X.........X",
+              " X........X", "  X.......X", "  X.......X", "  XXXXXXXXX"});
       AHot = POINT{11, 4};
       break;
     case 32650:  // IDC_APPSTARTING
@@ -172,10 +181,14 @@ TGrid StandardShape(uintptr_t AId, POINT& AHot) {
       break;
     case 32651:  // IDC_HELP
       G.Rows(0, 0, ArrowRows);
-      G.Rows(14, 3, {" XXXX ", "X.  .X", "    .X", "   .X ", "  .X  ", "  X   ", "      ", "  X   "});
+      G.Rows(14, 3,
+             {" XXXX ", "X.  .X", "    .X", "   .X ", "  .X  ", "  X   ", "      ", "  X   "});
       AHot = POINT{0, 0};
       break;
-    default: G.Rows(0, 0, ArrowRows); AHot = POINT{0, 0}; break;
+    default:
+      G.Rows(0, 0, ArrowRows);
+      AHot = POINT{0, 0};
+      break;
   }
   return G;
 }
@@ -190,10 +203,20 @@ std::unique_ptr<TCursorObj> FromGrid(const TGrid& AGrid, POINT AHot) {
     for (int X = 0; X < 32; ++X) {
       size_t I = static_cast<size_t>(Y) * 32 + X;
       switch (AGrid.At(X, Y)) {
-        case 'X': C->AndMask[I] = 0; C->XorMask[I] = 0; break;
-        case '.': C->AndMask[I] = 0; C->XorMask[I] = 1; break;
-        case '~': C->AndMask[I] = 1; C->XorMask[I] = 1; break;
-        default: break;
+        case 'X':
+          C->AndMask[I] = 0;
+          C->XorMask[I] = 0;
+          break;
+        case '.':
+          C->AndMask[I] = 0;
+          C->XorMask[I] = 1;
+          break;
+        case '~':
+          C->AndMask[I] = 1;
+          C->XorMask[I] = 1;
+          break;
+        default:
+          break;
       }
     }
   return C;
@@ -218,10 +241,16 @@ std::unique_ptr<TCursorObj> StandardIcon(uintptr_t AId) {
       P.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, QString::fromUtf8(AText));
     };
     switch (AId) {
-      case 32513: Circle(QColor(0xE0, 0x30, 0x30), "\u00D7"); break;  // IDI_HAND
-      case 32514: Circle(QColor(0x30, 0x70, 0xD0), "?"); break;       // IDI_QUESTION
-      case 32516: Circle(QColor(0x30, 0x70, 0xD0), "i"); break;       // IDI_ASTERISK
-      case 32515: {                                                   // IDI_EXCLAMATION
+      case 32513:
+        Circle(QColor(0xE0, 0x30, 0x30), "\u00D7");
+        break;  // IDI_HAND
+      case 32514:
+        Circle(QColor(0x30, 0x70, 0xD0), "?");
+        break;  // IDI_QUESTION
+      case 32516:
+        Circle(QColor(0x30, 0x70, 0xD0), "i");
+        break;       // IDI_ASTERISK
+      case 32515: {  // IDI_EXCLAMATION
         QPainterPath T;
         T.moveTo(16, 2);
         T.lineTo(30, 29);
@@ -260,7 +289,9 @@ std::unique_ptr<TCursorObj> StandardIcon(uintptr_t AId) {
       int A = qAlpha(V);
       auto Over = [&](int AC) { return (AC * A + 255 * (255 - A)) / 255; };
       C->AndMask[I] = Opaque ? 0 : 1;
-      C->Color[I] = Opaque ? (0xFF000000u | (Over(qRed(V)) << 16) | (Over(qGreen(V)) << 8) | Over(qBlue(V))) : 0;
+      C->Color[I] =
+          Opaque ? (0xFF000000u | (Over(qRed(V)) << 16) | (Over(qGreen(V)) << 8) | Over(qBlue(V)))
+                 : 0;
     }
   return C;
 }
@@ -324,7 +355,8 @@ bool WinGetCursorImage(HCURSOR ACursor, TCursorImage& AImage) {
   AImage.Inverted.assign(N, false);
   for (size_t I = 0; I < N; ++I) {
     if (C->AndMask[I] == 0)
-      AImage.Pixels[I] = C->HasColor ? (C->Color[I] | 0xFF000000u) : (C->XorMask[I] ? 0xFFFFFFFFu : 0xFF000000u);
+      AImage.Pixels[I] =
+          C->HasColor ? (C->Color[I] | 0xFF000000u) : (C->XorMask[I] ? 0xFFFFFFFFu : 0xFF000000u);
     else if (C->HasColor ? (C->Color[I] & 0xFFFFFF) != 0 : C->XorMask[I] != 0) {
       AImage.Pixels[I] = 0xFF000000u;
       AImage.Inverted[I] = true;
@@ -391,8 +423,9 @@ HICON CreateIconIndirect(const ICONINFO* AInfo) {
   C->Icon = AInfo->fIcon != FALSE;
   C->Width = Color ? Color->Width : Mask->Width;
   C->Height = Color ? Color->Height : Mask->Height / 2;
-  C->HotSpot = C->Icon ? POINT{C->Width / 2, C->Height / 2}
-                       : POINT{static_cast<LONG>(AInfo->xHotspot), static_cast<LONG>(AInfo->yHotspot)};
+  C->HotSpot = C->Icon
+                   ? POINT{C->Width / 2, C->Height / 2}
+                   : POINT{static_cast<LONG>(AInfo->xHotspot), static_cast<LONG>(AInfo->yHotspot)};
   size_t N = static_cast<size_t>(C->Width) * C->Height;
   C->AndMask.assign(N, 1);
   C->XorMask.assign(N, 0);
@@ -405,11 +438,13 @@ HICON CreateIconIndirect(const ICONINFO* AInfo) {
     C->Color.assign(N, 0);
     TTarget CT = Color->Target();
     for (int Y = 0; Y < C->Height; ++Y)
-      for (int X = 0; X < C->Width; ++X) C->Color[static_cast<size_t>(Y) * C->Width + X] = *CT.Pixel(X, Y) | 0xFF000000u;
+      for (int X = 0; X < C->Width; ++X)
+        C->Color[static_cast<size_t>(Y) * C->Width + X] = *CT.Pixel(X, Y) | 0xFF000000u;
   } else {
     for (int Y = 0; Y < C->Height; ++Y)
       for (int X = 0; X < C->Width; ++X)
-        C->XorMask[static_cast<size_t>(Y) * C->Width + X] = (*MT.Pixel(X, Y + C->Height) & 0xFFFFFF) ? 1 : 0;
+        C->XorMask[static_cast<size_t>(Y) * C->Width + X] =
+            (*MT.Pixel(X, Y + C->Height) & 0xFFFFFF) ? 1 : 0;
   }
   return AddCursor(std::move(C));
 }
@@ -464,7 +499,8 @@ BOOL GetIconInfo(HICON AIcon, ICONINFO* AInfo) {
     TGdiBitmap* B = GdiGet<TGdiBitmap>(AInfo->hbmColor, OBJ_BITMAP);
     TTarget CT = B->Target();
     for (int Y = 0; Y < C->Height; ++Y)
-      for (int X = 0; X < C->Width; ++X) *CT.Pixel(X, Y) = C->Color[static_cast<size_t>(Y) * C->Width + X] | 0xFF000000u;
+      for (int X = 0; X < C->Width; ++X)
+        *CT.Pixel(X, Y) = C->Color[static_cast<size_t>(Y) * C->Width + X] | 0xFF000000u;
   }
   return TRUE;
 }
@@ -477,8 +513,12 @@ BOOL DrawIconEx(HDC ADC, int AX, int AY, HICON AIcon, int AWidth, int AHeight, U
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (AWidth == 0) AWidth = (AFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(C->Icon ? SM_CXICON : SM_CXCURSOR) : C->Width;
-  if (AHeight == 0) AHeight = (AFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(C->Icon ? SM_CYICON : SM_CYCURSOR) : C->Height;
+  if (AWidth == 0)
+    AWidth =
+        (AFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(C->Icon ? SM_CXICON : SM_CXCURSOR) : C->Width;
+  if (AHeight == 0)
+    AHeight =
+        (AFlags & DI_DEFAULTSIZE) ? GetSystemMetrics(C->Icon ? SM_CYICON : SM_CYCURSOR) : C->Height;
   if (!DcPrepare(D)) return TRUE;
   if (AFlickerFreeBrush) {
     RECT R{AX, AY, AX + AWidth, AY + AHeight};
@@ -497,9 +537,12 @@ BOOL DrawIconEx(HDC ADC, int AX, int AY, HICON AIcon, int AWidth, int AHeight, U
         uint32_t AndV = C->AndMask[K] ? 0xFFFFFFFFu : 0xFF000000u;
         uint32_t XorV = C->HasColor ? C->Color[K] : (C->XorMask[K] ? 0xFFFFFFFFu : 0xFF000000u);
         // The image alone is copied; with the mask, dest = (dest AND mask) XOR image.
-        if (Mask && Image) P = ((P & AndV) ^ (XorV & 0x00FFFFFFu)) | 0xFF000000u;
-        else if (Mask) P = AndV;
-        else if (Image) P = XorV | 0xFF000000u;
+        if (Mask && Image)
+          P = ((P & AndV) ^ (XorV & 0x00FFFFFFu)) | 0xFF000000u;
+        else if (Mask)
+          P = AndV;
+        else if (Image)
+          P = XorV | 0xFF000000u;
         if (D->Target.Mono) P = RasterMono(P);
       }
   DcTouched(D, Clip.Bounds());
@@ -510,7 +553,7 @@ BOOL DrawIcon(HDC ADC, int AX, int AY, HICON AIcon) {
   return DrawIconEx(ADC, AX, AY, AIcon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
 }
 
-// [SECTION] The caret ------------------------------------------------------------------------------
+// [SECTION] The caret -----------------------------------------------------------------------------
 
 namespace {
 
@@ -521,7 +564,7 @@ struct TCaret {
   int Height = 0;
   POINT Pos;
   int HideCount = 1;
-  bool On = false;          // drawn now
+  bool On = false;           // drawn now
   bool PaintHidden = false;  // taken off for BeginPaint
   UINT_PTR Timer = 0;
 } GCaret;

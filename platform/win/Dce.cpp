@@ -61,8 +61,8 @@ struct TChildIndex {
   RECT Bounds;
   int Cols = 0;
   int Rows = 0;
-  std::vector<TWnd*> Kids;               // z-order from the top
-  std::vector<std::vector<int>> Cells;   // indices into Kids
+  std::vector<TWnd*> Kids;              // z-order from the top
+  std::vector<std::vector<int>> Cells;  // indices into Kids
   std::vector<UInt64> Seen;
   UInt64 Stamp = 0;
 
@@ -85,8 +85,10 @@ struct TChildIndex {
     Cells.assign(static_cast<size_t>(Cols) * Rows, {});
     for (size_t I = 0; I < Kids.size(); ++I) {
       const RECT& R = Kids[I]->Window;
-      for (int Y = (R.top - Bounds.top) / CellSize; Y <= (R.bottom - 1 - Bounds.top) / CellSize; ++Y)
-        for (int X = (R.left - Bounds.left) / CellSize; X <= (R.right - 1 - Bounds.left) / CellSize; ++X)
+      for (int Y = (R.top - Bounds.top) / CellSize; Y <= (R.bottom - 1 - Bounds.top) / CellSize;
+           ++Y)
+        for (int X = (R.left - Bounds.left) / CellSize; X <= (R.right - 1 - Bounds.left) / CellSize;
+             ++X)
           Cells[static_cast<size_t>(Y) * Cols + X].push_back(static_cast<int>(I));
     }
     Seen.assign(Kids.size(), 0);
@@ -101,14 +103,16 @@ struct TChildIndex {
     ++Stamp;
     int Z = AWnd->IndexZ;
     for (int Y = (Q.top - Bounds.top) / CellSize; Y <= (Q.bottom - 1 - Bounds.top) / CellSize; ++Y)
-      for (int X = (Q.left - Bounds.left) / CellSize; X <= (Q.right - 1 - Bounds.left) / CellSize; ++X)
+      for (int X = (Q.left - Bounds.left) / CellSize; X <= (Q.right - 1 - Bounds.left) / CellSize;
+           ++X)
         for (int I : Cells[static_cast<size_t>(Y) * Cols + X]) {
           if (Seen[static_cast<size_t>(I)] == Stamp) continue;
           Seen[static_cast<size_t>(I)] = Stamp;
           TWnd* K = Kids[static_cast<size_t>(I)];
           if (K->IndexZ >= Z) continue;
           const RECT& W = K->Window;
-          if (W.left >= Q.right || W.right <= Q.left || W.top >= Q.bottom || W.bottom <= Q.top) continue;
+          if (W.left >= Q.right || W.right <= Q.left || W.top >= Q.bottom || W.bottom <= Q.top)
+            continue;
           AFunc(W);
         }
   }
@@ -134,7 +138,9 @@ TChildIndex* IndexOf(const TWnd* AParent) {
 void SiblingsAbove(const TWnd* AWnd, POINT AOffset, const RECT& ABounds, std::vector<RECT>& AOut) {
   RECT Local = RectOffset(ABounds, -AOffset.x, -AOffset.y);
   if (AWnd->Parent && AWnd->Parent->ChildCount > IndexedChildren) {
-    IndexOf(AWnd->Parent)->Above(AWnd, Local, [&](const RECT& W) { AOut.push_back(RectOffset(W, AOffset.x, AOffset.y)); });
+    IndexOf(AWnd->Parent)->Above(AWnd, Local, [&](const RECT& W) {
+      AOut.push_back(RectOffset(W, AOffset.x, AOffset.y));
+    });
     return;
   }
   for (const TWnd* S = AWnd->Prev; S; S = S->Prev) {
@@ -192,14 +198,16 @@ TRgnData DceVisibleRegion(TWnd* AWnd, DWORD AFlags, POINT& AOrigin) {
     RECT Area = Window ? RectOffset(RECT{0, 0, AWnd->Window.right - AWnd->Window.left,
                                          AWnd->Window.bottom - AWnd->Window.top},
                                     AOrigin.x, AOrigin.y)
-                       : RectOffset(RECT{0, 0, AWnd->ClientWidth(), AWnd->ClientHeight()}, AOrigin.x, AOrigin.y);
+                       : RectOffset(RECT{0, 0, AWnd->ClientWidth(), AWnd->ClientHeight()},
+                                    AOrigin.x, AOrigin.y);
     Vis.SetRect(Area);
     if (AFlags & DCX_CLIPCHILDREN) {
       POINT CO = ToSurface(AWnd);
       for (const TWnd* C = AWnd->FirstChild; C; C = C->Next)
         if (C->Visible()) Out.push_back(RectOffset(C->Window, CO.x, CO.y));
     }
-    if ((AFlags & DCX_CLIPSIBLINGS) && AWnd != Top) SiblingsAbove(AWnd, ToSurface(AWnd->Parent), Area, Out);
+    if ((AFlags & DCX_CLIPSIBLINGS) && AWnd != Top)
+      SiblingsAbove(AWnd, ToSurface(AWnd->Parent), Area, Out);
     Start = AWnd;
   }
   // Each ancestor's client area bounds what shows; an ancestor that clips its siblings loses the
@@ -239,7 +247,10 @@ bool DcPrepare(TDC* ADC) {
         POINT TO = WndWindowOrigin(Top);
         TRgnData E = ADC->ExtraClip;
         E.Offset(-TO.x, -TO.y);
-        if (ADC->ExtraMode == DCX_INTERSECTRGN) ADC->Vis.Intersect(E); else ADC->Vis.Subtract(E);
+        if (ADC->ExtraMode == DCX_INTERSECTRGN)
+          ADC->Vis.Intersect(E);
+        else
+          ADC->Vis.Subtract(E);
       }
       if (S->Pixels.empty()) ADC->Target.Bits = nullptr;
       break;
@@ -251,7 +262,8 @@ bool DcPrepare(TDC* ADC) {
       ADC->Vis.SetRect(RECT{0, 0, B->Width, B->Height});
       break;
     }
-    case TDC::dckScreen: break;
+    case TDC::dckScreen:
+      break;
   }
   ADC->EffClip = ADC->Vis;
   if (ADC->A.HasClip) {
@@ -285,7 +297,8 @@ HDC DceGet(TWnd* AWnd, HRGN AClip, DWORD AFlags) {
     if (AWnd->Style & WS_CLIPSIBLINGS) AFlags |= DCX_CLIPSIBLINGS;
     if (!(AFlags & DCX_WINDOW)) {
       if (AWnd->Style & WS_CLIPCHILDREN) AFlags |= DCX_CLIPCHILDREN;
-      if (AWnd->Class && (AWnd->Class->Style & CS_PARENTDC) && AWnd->Parent && !AWnd->Parent->Desktop)
+      if (AWnd->Class && (AWnd->Class->Style & CS_PARENTDC) && AWnd->Parent &&
+          !AWnd->Parent->Desktop)
         AFlags |= DCX_PARENTCLIP;
     } else if (AWnd->Style & WS_CLIPCHILDREN) {
       AFlags |= DCX_CLIPCHILDREN;
@@ -309,7 +322,8 @@ HDC DceGet(TWnd* AWnd, HRGN AClip, DWORD AFlags) {
   D->Flags = AFlags;
   D->ExtraMode = 0;
   D->ExtraClip.Clear();
-  if ((AFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) && AClip && reinterpret_cast<uintptr_t>(AClip) != 1) {
+  if ((AFlags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)) && AClip &&
+      reinterpret_cast<uintptr_t>(AClip) != 1) {
     if (TRgnData* R = RgnData(AClip)) {
       D->ExtraClip = *R;
       D->ExtraMode = (AFlags & DCX_INTERSECTRGN) ? DCX_INTERSECTRGN : DCX_EXCLUDERGN;
@@ -335,8 +349,10 @@ void DceWindowGone(TWnd* AWnd) {
     if (D->Kind == TDC::dckWindow && D->Wnd == AWnd->Handle) Gone.push_back(D.get());
   // Contexts still out after the window died draw nothing; its own context goes with it.
   for (TDC* D : Gone) {
-    if (D->OwnDC) DcRelease(D);
-    else D->EffValid = false;
+    if (D->OwnDC)
+      DcRelease(D);
+    else
+      D->EffValid = false;
   }
   AWnd->OwnDC = nullptr;
 }
@@ -387,7 +403,7 @@ BOOL DeleteDC(HDC ADC) {
   return TRUE;
 }
 
-// [SECTION] Attributes -----------------------------------------------------------------------------
+// [SECTION] Attributes ----------------------------------------------------------------------------
 
 namespace {
 
@@ -407,38 +423,57 @@ int SetROP2(HDC ADC, int AMode) {
   if (AMode < R2_BLACK || AMode > R2_WHITE) return 0;
   return Attr(ADC, 0, [&](TDCAttrs& A) { return std::exchange(A.Rop2, AMode); });
 }
-int GetROP2(HDC ADC) { return Attr(ADC, 0, [](TDCAttrs& A) { return A.Rop2; }); }
+int GetROP2(HDC ADC) {
+  return Attr(ADC, 0, [](TDCAttrs& A) { return A.Rop2; });
+}
 int SetBkMode(HDC ADC, int AMode) {
   if (AMode != TRANSPARENT && AMode != OPAQUE) return 0;
   return Attr(ADC, 0, [&](TDCAttrs& A) { return std::exchange(A.BkMode, AMode); });
 }
-int GetBkMode(HDC ADC) { return Attr(ADC, 0, [](TDCAttrs& A) { return A.BkMode; }); }
+int GetBkMode(HDC ADC) {
+  return Attr(ADC, 0, [](TDCAttrs& A) { return A.BkMode; });
+}
 COLORREF SetBkColor(HDC ADC, COLORREF AColor) {
-  return Attr(ADC, CLR_INVALID, [&](TDCAttrs& A) { return std::exchange(A.BkColor, AColor & 0xFFFFFF); });
+  return Attr(ADC, CLR_INVALID,
+              [&](TDCAttrs& A) { return std::exchange(A.BkColor, AColor & 0xFFFFFF); });
 }
-COLORREF GetBkColor(HDC ADC) { return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.BkColor; }); }
+COLORREF GetBkColor(HDC ADC) {
+  return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.BkColor; });
+}
 COLORREF SetTextColor(HDC ADC, COLORREF AColor) {
-  return Attr(ADC, CLR_INVALID, [&](TDCAttrs& A) { return std::exchange(A.TextColor, AColor & 0xFFFFFF); });
+  return Attr(ADC, CLR_INVALID,
+              [&](TDCAttrs& A) { return std::exchange(A.TextColor, AColor & 0xFFFFFF); });
 }
-COLORREF GetTextColor(HDC ADC) { return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.TextColor; }); }
+COLORREF GetTextColor(HDC ADC) {
+  return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.TextColor; });
+}
 UINT SetTextAlign(HDC ADC, UINT AAlign) {
   return Attr(ADC, GDI_ERROR, [&](TDCAttrs& A) { return std::exchange(A.TextAlign, AAlign); });
 }
-UINT GetTextAlign(HDC ADC) { return Attr(ADC, GDI_ERROR, [](TDCAttrs& A) { return A.TextAlign; }); }
-int SetTextCharacterExtra(HDC ADC, int AExtra) {
-  return Attr(ADC, static_cast<int>(0x80000000), [&](TDCAttrs& A) { return std::exchange(A.CharExtra, AExtra); });
+UINT GetTextAlign(HDC ADC) {
+  return Attr(ADC, GDI_ERROR, [](TDCAttrs& A) { return A.TextAlign; });
 }
-int GetTextCharacterExtra(HDC ADC) { return Attr(ADC, static_cast<int>(0x80000000), [](TDCAttrs& A) { return A.CharExtra; }); }
+int SetTextCharacterExtra(HDC ADC, int AExtra) {
+  return Attr(ADC, static_cast<int>(0x80000000),
+              [&](TDCAttrs& A) { return std::exchange(A.CharExtra, AExtra); });
+}
+int GetTextCharacterExtra(HDC ADC) {
+  return Attr(ADC, static_cast<int>(0x80000000), [](TDCAttrs& A) { return A.CharExtra; });
+}
 int SetPolyFillMode(HDC ADC, int AMode) {
   if (AMode != ALTERNATE && AMode != WINDING) return 0;
   return Attr(ADC, 0, [&](TDCAttrs& A) { return std::exchange(A.PolyFillMode, AMode); });
 }
-int GetPolyFillMode(HDC ADC) { return Attr(ADC, 0, [](TDCAttrs& A) { return A.PolyFillMode; }); }
+int GetPolyFillMode(HDC ADC) {
+  return Attr(ADC, 0, [](TDCAttrs& A) { return A.PolyFillMode; });
+}
 int SetStretchBltMode(HDC ADC, int AMode) {
   if (AMode < BLACKONWHITE || AMode > HALFTONE) return 0;
   return Attr(ADC, 0, [&](TDCAttrs& A) { return std::exchange(A.StretchMode, AMode); });
 }
-int GetStretchBltMode(HDC ADC) { return Attr(ADC, 0, [](TDCAttrs& A) { return A.StretchMode; }); }
+int GetStretchBltMode(HDC ADC) {
+  return Attr(ADC, 0, [](TDCAttrs& A) { return A.StretchMode; });
+}
 int SetMapMode(HDC ADC, int AMode) {
   if (AMode != MM_TEXT) {
     SetLastError(ERROR_NOT_SUPPORTED);
@@ -446,20 +481,30 @@ int SetMapMode(HDC ADC, int AMode) {
   }
   return Attr(ADC, 0, [](TDCAttrs&) { return MM_TEXT; });
 }
-int GetMapMode(HDC ADC) { return Attr(ADC, 0, [](TDCAttrs&) { return MM_TEXT; }); }
+int GetMapMode(HDC ADC) {
+  return Attr(ADC, 0, [](TDCAttrs&) { return MM_TEXT; });
+}
 int SetGraphicsMode(HDC ADC, int AMode) {
   if (AMode != GM_COMPATIBLE && AMode != GM_ADVANCED) return 0;
   return Attr(ADC, 0, [&](TDCAttrs& A) { return std::exchange(A.GraphicsMode, AMode); });
 }
-int GetGraphicsMode(HDC ADC) { return Attr(ADC, 0, [](TDCAttrs& A) { return A.GraphicsMode; }); }
+int GetGraphicsMode(HDC ADC) {
+  return Attr(ADC, 0, [](TDCAttrs& A) { return A.GraphicsMode; });
+}
 COLORREF SetDCBrushColor(HDC ADC, COLORREF AColor) {
-  return Attr(ADC, CLR_INVALID, [&](TDCAttrs& A) { return std::exchange(A.DCBrushColor, AColor & 0xFFFFFF); });
+  return Attr(ADC, CLR_INVALID,
+              [&](TDCAttrs& A) { return std::exchange(A.DCBrushColor, AColor & 0xFFFFFF); });
 }
-COLORREF GetDCBrushColor(HDC ADC) { return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.DCBrushColor; }); }
+COLORREF GetDCBrushColor(HDC ADC) {
+  return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.DCBrushColor; });
+}
 COLORREF SetDCPenColor(HDC ADC, COLORREF AColor) {
-  return Attr(ADC, CLR_INVALID, [&](TDCAttrs& A) { return std::exchange(A.DCPenColor, AColor & 0xFFFFFF); });
+  return Attr(ADC, CLR_INVALID,
+              [&](TDCAttrs& A) { return std::exchange(A.DCPenColor, AColor & 0xFFFFFF); });
 }
-COLORREF GetDCPenColor(HDC ADC) { return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.DCPenColor; }); }
+COLORREF GetDCPenColor(HDC ADC) {
+  return Attr(ADC, CLR_INVALID, [](TDCAttrs& A) { return A.DCPenColor; });
+}
 COLORREF GetNearestColor(HDC ADC, COLORREF AColor) {
   TDC* D = DcFromHandle(ADC);
   if (!D) return CLR_INVALID;
@@ -488,7 +533,7 @@ BOOL GetBrushOrgEx(HDC ADC, LPPOINT APoint) {
 
 BOOL GdiFlush() { return TRUE; }
 
-// [SECTION] Coordinates ----------------------------------------------------------------------------
+// [SECTION] Coordinates ---------------------------------------------------------------------------
 
 BOOL SetWindowOrgEx(HDC ADC, int AX, int AY, LPPOINT AOld) {
   TDC* D = DcFromHandle(ADC);
@@ -562,7 +607,7 @@ BOOL GetCurrentPositionEx(HDC ADC, LPPOINT APoint) {
   return TRUE;
 }
 
-// [SECTION] Saved states ---------------------------------------------------------------------------
+// [SECTION] Saved states --------------------------------------------------------------------------
 
 int SaveDC(HDC ADC) {
   TDC* D = DcFromHandle(ADC);
@@ -585,14 +630,15 @@ BOOL RestoreDC(HDC ADC, int ASavedDC) {
   D->Saved.resize(static_cast<size_t>(Level - 1));
   if (D->A.Bitmap != OldBitmap) {
     if (TGdiBitmap* B = GdiGet<TGdiBitmap>(OldBitmap, OBJ_BITMAP)) B->SelectedIn = nullptr;
-    if (TGdiBitmap* B = GdiGet<TGdiBitmap>(D->A.Bitmap, OBJ_BITMAP); B && !B->Stock) B->SelectedIn = ADC;
+    if (TGdiBitmap* B = GdiGet<TGdiBitmap>(D->A.Bitmap, OBJ_BITMAP); B && !B->Stock)
+      B->SelectedIn = ADC;
     D->Painter.reset();
   }
   DcClipChanged(D);
   return TRUE;
 }
 
-// [SECTION] Clipping -------------------------------------------------------------------------------
+// [SECTION] Clipping ------------------------------------------------------------------------------
 
 namespace {
 
@@ -720,33 +766,49 @@ int ExcludeUpdateRgn(HDC ADC, HWND AWnd) {
   return ClipKind(D);
 }
 
-// [SECTION] Device capabilities --------------------------------------------------------------------
+// [SECTION] Device capabilities -------------------------------------------------------------------
 
 int GetDeviceCaps(HDC ADC, int AIndex) {
   if (!DcFromHandle(ADC)) return 0;
   RECT S = Drv()->ScreenRect_sys();
   int W = S.right - S.left, H = S.bottom - S.top;
   switch (AIndex) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return MulDiv(W, 254, 960);
-    case VERTSIZE: return MulDiv(H, 254, 960);
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZSIZE:
+      return MulDiv(W, 254, 960);
+    case VERTSIZE:
+      return MulDiv(H, 254, 960);
     case HORZRES:
-    case DESKTOPHORZRES: return W;
+    case DESKTOPHORZRES:
+      return W;
     case VERTRES:
-    case DESKTOPVERTRES: return H;
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
+    case DESKTOPVERTRES:
+      return H;
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
     case NUMBRUSHES:
     case NUMPENS:
-    case NUMCOLORS: return -1;
-    case NUMFONTS: return 0;
-    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
+    case NUMCOLORS:
+      return -1;
+    case NUMFONTS:
+      return 0;
+    case RASTERCAPS:
+      return RC_BITBLT | RC_STRETCHBLT | RC_DI_BITMAP;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case SIZEPALETTE: return 0;
-    case NUMRESERVED: return 20;
-    case COLORRES: return 24;
-    case VREFRESH: return 60;
-    default: return 0;
+    case LOGPIXELSY:
+      return 96;
+    case SIZEPALETTE:
+      return 0;
+    case NUMRESERVED:
+      return 20;
+    case COLORRES:
+      return 24;
+    case VREFRESH:
+      return 60;
+    default:
+      return 0;
   }
 }

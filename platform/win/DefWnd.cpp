@@ -1,5 +1,6 @@
 // DefWindowProc: what a window does with a message its procedure leaves alone. The non-client
-// messages go to the non-client unit (NcDefMessage), the scroll-bar commands to the scroll-bar unit.
+// messages go to the non-client unit (NcDefMessage), the scroll-bar commands to the scroll-bar
+// unit.
 
 #include "win/Win_p.h"
 
@@ -29,14 +30,19 @@ void SetText(TWnd* AWnd, LPCSTR AText) {
 HCURSOR SizingCursor(LRESULT AHit) {
   switch (AHit) {
     case HTLEFT:
-    case HTRIGHT: return LoadCursor(nullptr, IDC_SIZEWE);
+    case HTRIGHT:
+      return LoadCursor(nullptr, IDC_SIZEWE);
     case HTTOP:
-    case HTBOTTOM: return LoadCursor(nullptr, IDC_SIZENS);
+    case HTBOTTOM:
+      return LoadCursor(nullptr, IDC_SIZENS);
     case HTTOPLEFT:
-    case HTBOTTOMRIGHT: return LoadCursor(nullptr, IDC_SIZENWSE);
+    case HTBOTTOMRIGHT:
+      return LoadCursor(nullptr, IDC_SIZENWSE);
     case HTTOPRIGHT:
-    case HTBOTTOMLEFT: return LoadCursor(nullptr, IDC_SIZENESW);
-    default: return nullptr;
+    case HTBOTTOMLEFT:
+      return LoadCursor(nullptr, IDC_SIZENESW);
+    default:
+      return nullptr;
   }
 }
 
@@ -47,7 +53,8 @@ LRESULT SetCursorDefault(TWnd* AWnd, WPARAM AWParam, LPARAM ALParam) {
   if (AWnd->IsChild() && AWnd->Parent && !AWnd->Parent->Desktop)
     if (WndSend(AWnd->Parent, WM_SETCURSOR, AWParam, ALParam)) return TRUE;
   if (Hit == HTERROR) {
-    if (Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_MBUTTONDOWN || Msg == WM_XBUTTONDOWN)
+    if (Msg == WM_LBUTTONDOWN || Msg == WM_RBUTTONDOWN || Msg == WM_MBUTTONDOWN ||
+        Msg == WM_XBUTTONDOWN)
       MessageBeep(0);
     return FALSE;
   }
@@ -125,12 +132,16 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     }
     case WM_NCCALCSIZE: {
       // The client area is what the frame leaves (both forms of the message).
-      RECT* Rc = AWParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(ALParam)->rgrc[0] : reinterpret_cast<RECT*>(ALParam);
+      RECT* Rc = AWParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(ALParam)->rgrc[0]
+                         : reinterpret_cast<RECT*>(ALParam);
       if (Rc) *Rc = NcClientFromWindow(W, *Rc);
       return 0;
     }
-    case WM_NCHITTEST: return NcHitTest(W, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
-    case WM_NCPAINT: NcPaint(W, reinterpret_cast<HRGN>(AWParam)); return 0;
+    case WM_NCHITTEST:
+      return NcHitTest(W, POINT{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)});
+    case WM_NCPAINT:
+      NcPaint(W, reinterpret_cast<HRGN>(AWParam));
+      return 0;
     case WM_NCACTIVATE: {
       W->NcActive = AWParam != 0;
       NcPaint(W, nullptr);
@@ -163,11 +174,17 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       FillRect(reinterpret_cast<HDC>(AWParam), &C, B);
       return 1;
     }
-    case WM_ICONERASEBKGND: return 1;
-    case WM_SETTEXT: SetText(W, reinterpret_cast<LPCSTR>(ALParam)); return TRUE;
-    case WM_GETTEXT: return CopyText(W->Text, AWParam, ALParam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(W->Text.size());
-    case WM_SETCURSOR: return SetCursorDefault(W, AWParam, ALParam);
+    case WM_ICONERASEBKGND:
+      return 1;
+    case WM_SETTEXT:
+      SetText(W, reinterpret_cast<LPCSTR>(ALParam));
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyText(W->Text, AWParam, ALParam);
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(W->Text.size());
+    case WM_SETCURSOR:
+      return SetCursorDefault(W, AWParam, ALParam);
     case WM_MOUSEACTIVATE:
       // Rule: a child asks its parent first; a parent's answer wins.
       if (W->IsChild() && W->Parent && !W->Parent->Desktop)
@@ -179,10 +196,12 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       // The wheel goes up the chain of parents until one uses it.
-      if (W->IsChild() && W->Parent && !W->Parent->Desktop) return WndSend(W->Parent, AMsg, AWParam, ALParam);
+      if (W->IsChild() && W->Parent && !W->Parent->Desktop)
+        return WndSend(W->Parent, AMsg, AWParam, ALParam);
       return 0;
     case WM_CONTEXTMENU:
-      if (W->IsChild() && W->Parent && !W->Parent->Desktop) return WndSend(W->Parent, AMsg, AWParam, ALParam);
+      if (W->IsChild() && W->Parent && !W->Parent->Desktop)
+        return WndSend(W->Parent, AMsg, AWParam, ALParam);
       return 0;
     case WM_RBUTTONUP: {
       POINT P{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
@@ -200,41 +219,62 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (AWParam == VK_F4 && (ALParam & (1 << 29)))
         if (TWnd* T = WndTopLevel(W)) PostMessage(T->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
-    case WM_SYSCHAR: return 0;
+    case WM_SYSCHAR:
+      return 0;
     case WM_SYSCOMMAND: {
       POINT P{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
       switch (AWParam & 0xFFF0) {
         case SC_CLOSE:
           if (!(W->Class && (W->Class->Style & CS_NOCLOSE))) WndSend(W, WM_CLOSE, 0, 0);
           return 0;
-        case SC_MINIMIZE: ShowWindow(AWnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(AWnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(AWnd, SW_RESTORE); return 0;
+        case SC_MINIMIZE:
+          ShowWindow(AWnd, SW_MINIMIZE);
+          return 0;
+        case SC_MAXIMIZE:
+          ShowWindow(AWnd, SW_MAXIMIZE);
+          return 0;
+        case SC_RESTORE:
+          ShowWindow(AWnd, SW_RESTORE);
+          return 0;
         case SC_MOVE:
-        case SC_SIZE: NcMoveSize(W, AWParam, P); return 0;
-        case SC_VSCROLL: ScrollTrack(W, true, P); return 0;
-        case SC_HSCROLL: ScrollTrack(W, false, P); return 0;
-        default: return 0;
+        case SC_SIZE:
+          NcMoveSize(W, AWParam, P);
+          return 0;
+        case SC_VSCROLL:
+          ScrollTrack(W, true, P);
+          return 0;
+        case SC_HSCROLL:
+          ScrollTrack(W, false, P);
+          return 0;
+        default:
+          return 0;
       }
     }
-    case WM_CLOSE: DestroyWindow(AWnd); return 0;
+    case WM_CLOSE:
+      DestroyWindow(AWnd);
+      return 0;
     case WM_CANCELMODE:
       if (GetCapture() == AWnd) ReleaseCapture();
       return 0;
     case WM_WINDOWPOSCHANGING: {
       auto* P = reinterpret_cast<WINDOWPOS*>(ALParam);
       // Resizable and overlapped windows keep to the size limits they report.
-      if (P && !(P->flags & SWP_NOSIZE) && ((W->Style & WS_THICKFRAME) || !(W->Style & (WS_POPUP | WS_CHILD))) &&
+      if (P && !(P->flags & SWP_NOSIZE) &&
+          ((W->Style & WS_THICKFRAME) || !(W->Style & (WS_POPUP | WS_CHILD))) &&
           !(W->Style & (WS_MINIMIZE | WS_MAXIMIZE))) {
         MINMAXINFO MMI;
         RECT Work = Drv()->WorkArea_sys();
         MMI.ptMaxSize = POINT{Work.right - Work.left, Work.bottom - Work.top};
         MMI.ptMaxPosition = POINT{Work.left, Work.top};
-        MMI.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-        MMI.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+        MMI.ptMinTrackSize =
+            POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        MMI.ptMaxTrackSize =
+            POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
         WndSend(W, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&MMI));
-        P->cx = std::clamp<int>(P->cx, std::min<int>(MMI.ptMinTrackSize.x, P->cx), MMI.ptMaxTrackSize.x);
-        P->cy = std::clamp<int>(P->cy, std::min<int>(MMI.ptMinTrackSize.y, P->cy), MMI.ptMaxTrackSize.y);
+        P->cx = std::clamp<int>(P->cx, std::min<int>(MMI.ptMinTrackSize.x, P->cx),
+                                MMI.ptMaxTrackSize.x);
+        P->cy = std::clamp<int>(P->cy, std::min<int>(MMI.ptMinTrackSize.y, P->cy),
+                                MMI.ptMaxTrackSize.y);
       }
       return 0;
     }
@@ -243,16 +283,24 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       if (!P) return 0;
       // Rule: the client area's move and size reach the window as WM_MOVE and WM_SIZE.
       if (!(P->flags & SWP_NOCLIENTMOVE))
-        WndSend(W, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(W->Client.left), static_cast<WORD>(W->Client.top)));
+        WndSend(W, WM_MOVE, 0,
+                MAKELPARAM(static_cast<WORD>(W->Client.left), static_cast<WORD>(W->Client.top)));
       if (!(P->flags & SWP_NOCLIENTSIZE) || (P->flags & SWP_STATECHANGED)) {
-        WPARAM Type = (W->Style & WS_MINIMIZE) ? SIZE_MINIMIZED : (W->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        WndSend(W, WM_SIZE, Type, MAKELPARAM(static_cast<WORD>(W->ClientWidth()), static_cast<WORD>(W->ClientHeight())));
+        WPARAM Type = (W->Style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                      : (W->Style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                 : SIZE_RESTORED;
+        WndSend(
+            W, WM_SIZE, Type,
+            MAKELPARAM(static_cast<WORD>(W->ClientWidth()), static_cast<WORD>(W->ClientHeight())));
       }
       return 0;
     }
     case WM_SETREDRAW:
       // Without redrawing the window counts as hidden, silently.
-      if (AWParam) W->Style |= WS_VISIBLE; else W->Style &= ~WS_VISIBLE;
+      if (AWParam)
+        W->Style |= WS_VISIBLE;
+      else
+        W->Style &= ~WS_VISIBLE;
       WndGeometryChanged();
       return 0;
     case WM_SETICON: {
@@ -260,8 +308,11 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       (AWParam == ICON_BIG ? W->IconBig : W->IconSmall) = reinterpret_cast<HICON>(ALParam);
       return reinterpret_cast<LRESULT>(Old);
     }
-    case WM_GETICON: return reinterpret_cast<LRESULT>(AWParam == ICON_BIG ? W->IconBig : W->IconSmall);
-    case WM_PRINT: PrintWindowInto(W, reinterpret_cast<HDC>(AWParam), ALParam); return 0;
+    case WM_GETICON:
+      return reinterpret_cast<LRESULT>(AWParam == ICON_BIG ? W->IconBig : W->IconSmall);
+    case WM_PRINT:
+      PrintWindowInto(W, reinterpret_cast<HDC>(AWParam), ALParam);
+      return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
@@ -276,7 +327,9 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return reinterpret_cast<LRESULT>(GetSysColorBrush(Window ? COLOR_WINDOW : COLOR_3DFACE));
     }
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    default: return 0;
+    case WM_QUERYOPEN:
+      return TRUE;
+    default:
+      return 0;
   }
 }

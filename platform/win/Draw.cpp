@@ -1,13 +1,13 @@
 // The drawing functions: lines and shapes with the pen and brush, fills, pixels, blits, gradients,
 // regions, and the window manager's edges and frame controls.
 //
-// [SECTION] Helpers
-// [SECTION] Lines
-// [SECTION] Shapes
-// [SECTION] Fills and pixels
-// [SECTION] Blits
-// [SECTION] Regions
-// [SECTION] Edges and frame controls
+// [SECTION] Helpers -------------------------------------------------------------------------------
+// [SECTION] Lines ---------------------------------------------------------------------------------
+// [SECTION] Shapes --------------------------------------------------------------------------------
+// [SECTION] Fills and pixels ----------------------------------------------------------------------
+// [SECTION] Blits ---------------------------------------------------------------------------------
+// [SECTION] Regions -------------------------------------------------------------------------------
+// [SECTION] Edges and frame controls --------------------------------------------------------------
 
 #include "win/Raster_p.h"
 
@@ -19,15 +19,17 @@
 #include <cmath>
 #include <deque>
 
-// [SECTION] Helpers --------------------------------------------------------------------------------
+// [SECTION] Helpers -------------------------------------------------------------------------------
 
 namespace {
 
 // The context of a handle, prepared: its origin and clip are current before coordinates convert.
 TDC* Ctx(HDC ADC) {
   TDC* D = DcFromHandle(ADC);
-  if (!D) SetLastError(ERROR_INVALID_HANDLE);
-  else DcPrepare(D);
+  if (!D)
+    SetLastError(ERROR_INVALID_HANDLE);
+  else
+    DcPrepare(D);
   return D;
 }
 
@@ -70,8 +72,8 @@ bool Wide(const TGdiPen* APen) { return APen->Width > 1; }
 
 // Strokes polylines (target coordinates) with the pen into a mask: cosmetic pens pixel by pixel
 // with their dash pattern, wide pens through the stroker.
-void StrokeInto(TDC* D, TMask& M, TGdiPen* APen, const std::vector<std::vector<POINT>>& ALines, bool AClosed,
-                bool AContinueStyle) {
+void StrokeInto(TDC* D, TMask& M, TGdiPen* APen, const std::vector<std::vector<POINT>>& ALines,
+                bool AClosed, bool AContinueStyle) {
   if (!PenDraws(APen)) return;
   if (Wide(APen)) {
     QPainterPath Path;
@@ -109,7 +111,8 @@ void DrawLines(TDC* D, const std::vector<std::vector<POINT>>& ALines, bool ACont
   for (const auto& L : ALines) {
     if (L.empty()) continue;
     RECT B = PointsBox(L.data(), L.size());
-    Box = Any ? RectUnion(Box, RECT{B.left, B.top, B.right + 1, B.bottom + 1}) : RECT{B.left, B.top, B.right + 1, B.bottom + 1};
+    Box = Any ? RectUnion(Box, RECT{B.left, B.top, B.right + 1, B.bottom + 1})
+              : RECT{B.left, B.top, B.right + 1, B.bottom + 1};
     Any = true;
   }
   if (!Any) return;
@@ -128,7 +131,7 @@ void DrawLines(TDC* D, const std::vector<std::vector<POINT>>& ALines, bool ACont
 
 }  // namespace
 
-// [SECTION] Lines ----------------------------------------------------------------------------------
+// [SECTION] Lines ---------------------------------------------------------------------------------
 
 BOOL MoveToEx(HDC ADC, int AX, int AY, LPPOINT AOld) {
   TDC* D = Ctx(ADC);
@@ -197,7 +200,7 @@ BOOL PolyBezier(HDC ADC, const POINT* APoints, DWORD ACount) {
   return TRUE;
 }
 
-// [SECTION] Shapes ---------------------------------------------------------------------------------
+// [SECTION] Shapes --------------------------------------------------------------------------------
 
 BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
   TDC* D = Ctx(ADC);
@@ -209,7 +212,8 @@ BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
   int W = PenDraws(Pen) ? Pen->Width : 0;
   if (W <= 1 && (!PenDraws(Pen) || Pen->Style == PS_SOLID || Pen->Style == PS_INSIDEFRAME)) {
     // The common case without a mask: a frame and an inside that never share a pixel.
-    RECT Inner = W ? RECT{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1} : RECT{R.left, R.top, R.right - 1, R.bottom - 1};
+    RECT Inner = W ? RECT{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1}
+                   : RECT{R.left, R.top, R.right - 1, R.bottom - 1};
     if (W) {
       TRgnData Frame(R);
       if (!RectEmpty(Inner)) Frame.Subtract(Inner);
@@ -231,7 +235,10 @@ BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
       M.FillRect(RECT{R.left, R.top, R.left + 1, R.bottom}, mkPen);
       M.FillRect(RECT{R.right - 1, R.top, R.right, R.bottom}, mkPen);
     } else {
-      std::vector<std::vector<POINT>> L{{{R.left, R.top}, {R.right - 1, R.top}, {R.right - 1, R.bottom - 1}, {R.left, R.bottom - 1}}};
+      std::vector<std::vector<POINT>> L{{{R.left, R.top},
+                                         {R.right - 1, R.top},
+                                         {R.right - 1, R.bottom - 1},
+                                         {R.left, R.bottom - 1}}};
       StrokeInto(D, M, Pen, L, true, false);
     }
   } else {
@@ -241,8 +248,10 @@ BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
       Outer = R;
       Inner = RECT{R.left + W, R.top + W, R.right - W, R.bottom - W};
     } else {
-      Outer = RECT{R.left - W / 2, R.top - W / 2, R.right - 1 + (W - W / 2), R.bottom - 1 + (W - W / 2)};
-      Inner = RECT{R.left + (W - W / 2), R.top + (W - W / 2), R.right - 1 - W / 2, R.bottom - 1 - W / 2};
+      Outer = RECT{R.left - W / 2, R.top - W / 2, R.right - 1 + (W - W / 2),
+                   R.bottom - 1 + (W - W / 2)};
+      Inner = RECT{R.left + (W - W / 2), R.top + (W - W / 2), R.right - 1 - W / 2,
+                   R.bottom - 1 - W / 2};
     }
     M.FillRect(Outer, mkPen);
     M.FillRect(Inner, mkNone);
@@ -255,8 +264,9 @@ BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
 namespace {
 
 // A closed curved figure: the fill layer (the path's inside) and the outline layer.
-BOOL CurvedFigure(TDC* D, const RECT& ABox, const QPainterPath& AFill, const std::function<void(QPainter&)>& AOutline,
-                  const QPainterPath& AStroke, bool AFilled) {
+BOOL CurvedFigure(TDC* D, const RECT& ABox, const QPainterPath& AFill,
+                  const std::function<void(QPainter&)>& AOutline, const QPainterPath& AStroke,
+                  bool AFilled) {
   if (!DcPrepare(D)) return TRUE;
   TGdiPen* Pen = DcPen(D);
   TGdiBrush* Brush = DcBrush(D);
@@ -271,12 +281,21 @@ BOOL CurvedFigure(TDC* D, const RECT& ABox, const QPainterPath& AFill, const std
         QPen QP(Qt::white);
         QP.setWidth(0);
         switch (Pen->Style) {
-          case PS_DASH: QP.setStyle(Qt::DashLine); break;
+          case PS_DASH:
+            QP.setStyle(Qt::DashLine);
+            break;
           case PS_DOT:
-          case PS_ALTERNATE: QP.setStyle(Qt::DotLine); break;
-          case PS_DASHDOT: QP.setStyle(Qt::DashDotLine); break;
-          case PS_DASHDOTDOT: QP.setStyle(Qt::DashDotDotLine); break;
-          default: break;
+          case PS_ALTERNATE:
+            QP.setStyle(Qt::DotLine);
+            break;
+          case PS_DASHDOT:
+            QP.setStyle(Qt::DashDotLine);
+            break;
+          case PS_DASHDOTDOT:
+            QP.setStyle(Qt::DashDotDotLine);
+            break;
+          default:
+            break;
         }
         P.setPen(QP);
         P.setBrush(Qt::NoBrush);
@@ -297,8 +316,8 @@ double RadialAngle(const QRectF& ABox, int AX, int AY) {
 
 enum TArcKind { akArc, akChord, akPie };
 
-BOOL ArcFigure(HDC ADC, TArcKind AKind, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart,
-               int AXEnd, int AYEnd) {
+BOOL ArcFigure(HDC ADC, TArcKind AKind, int ALeft, int ATop, int ARight, int ABottom, int AXStart,
+               int AYStart, int AXEnd, int AYEnd) {
   TDC* D = Ctx(ADC);
   if (!D) return FALSE;
   RECT R = DcRectToTarget(D, Normalised(RECT{ALeft, ATop, ARight, ABottom}));
@@ -334,8 +353,8 @@ BOOL ArcFigure(HDC ADC, TArcKind AKind, int ALeft, int ATop, int ARight, int ABo
         QPen QP(Qt::white);
         QP.setWidth(0);
         P.setPen(QP);
-        P.drawArc(QRect(R.left, R.top, R.right - R.left - 1, R.bottom - R.top - 1), static_cast<int>(A0 * 16),
-                  static_cast<int>(Sweep * 16));
+        P.drawArc(QRect(R.left, R.top, R.right - R.left - 1, R.bottom - R.top - 1),
+                  static_cast<int>(A0 * 16), static_cast<int>(Sweep * 16));
       });
     }
     RasterApplyMask(D, M, Colors(D, Pen, nullptr));
@@ -374,15 +393,18 @@ BOOL RoundRect(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AWidth
       D, R, Fill, [&](QPainter& P) { P.drawRoundedRect(Box, RX, RY); }, Stroke, true);
 }
 
-BOOL Arc(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart, int AXEnd, int AYEnd) {
+BOOL Arc(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart, int AXEnd,
+         int AYEnd) {
   return ArcFigure(ADC, akArc, ALeft, ATop, ARight, ABottom, AXStart, AYStart, AXEnd, AYEnd);
 }
 
-BOOL Chord(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart, int AXEnd, int AYEnd) {
+BOOL Chord(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart,
+           int AXEnd, int AYEnd) {
   return ArcFigure(ADC, akChord, ALeft, ATop, ARight, ABottom, AXStart, AYStart, AXEnd, AYEnd);
 }
 
-BOOL Pie(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart, int AXEnd, int AYEnd) {
+BOOL Pie(HDC ADC, int ALeft, int ATop, int ARight, int ABottom, int AXStart, int AYStart, int AXEnd,
+         int AYEnd) {
   return ArcFigure(ADC, akPie, ALeft, ATop, ARight, ABottom, AXStart, AYStart, AXEnd, AYEnd);
 }
 
@@ -423,7 +445,7 @@ BOOL Polygon(HDC ADC, const POINT* APoints, int ACount) {
   return PolyPolygon(ADC, APoints, &Count, 1);
 }
 
-// [SECTION] Fills and pixels -----------------------------------------------------------------------
+// [SECTION] Fills and pixels ----------------------------------------------------------------------
 
 int FillRect(HDC ADC, const RECT* ARect, HBRUSH ABrush) {
   TDC* D = Ctx(ADC);
@@ -475,7 +497,8 @@ BOOL DrawFocusRect(HDC ADC, const RECT* ARect) {
     for (int Y = X.top; Y < X.bottom; ++Y) {
       uint32_t* P = D->Target.Pixel(0, Y);
       for (int I = X.left; I < X.right; ++I)
-        if (((I - D->Origin.x + Y - D->Origin.y) & 1) == 0) P[I] = (P[I] ^ 0x00FFFFFFu) | 0xFF000000u;
+        if (((I - D->Origin.x + Y - D->Origin.y) & 1) == 0)
+          P[I] = (P[I] ^ 0x00FFFFFFu) | 0xFF000000u;
     }
   DcTouched(D, Frame.Bounds());
   return TRUE;
@@ -538,7 +561,7 @@ BOOL ExtFloodFill(HDC ADC, int AX, int AY, COLORREF AColor, UINT AType) {
   return TRUE;
 }
 
-// [SECTION] Blits ----------------------------------------------------------------------------------
+// [SECTION] Blits ---------------------------------------------------------------------------------
 
 BOOL PatBlt(HDC ADC, int AX, int AY, int AWidth, int AHeight, DWORD ARop) {
   TDC* D = Ctx(ADC);
@@ -553,8 +576,8 @@ BOOL PatBlt(HDC ADC, int AX, int AY, int AWidth, int AHeight, DWORD ARop) {
   return TRUE;
 }
 
-BOOL StretchBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeight, HDC ASrc, int AXSrc,
-                int AYSrc, int ASrcWidth, int ASrcHeight, DWORD ARop) {
+BOOL StretchBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeight, HDC ASrc,
+                int AXSrc, int AYSrc, int ASrcWidth, int ASrcHeight, DWORD ARop) {
   TDC* D = Ctx(ADest);
   if (!D) return FALSE;
   BYTE Rop3 = static_cast<BYTE>((ARop >> 16) & 0xFF);
@@ -578,7 +601,8 @@ BOOL StretchBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeig
   return TRUE;
 }
 
-BOOL BitBlt(HDC ADest, int AX, int AY, int AWidth, int AHeight, HDC ASrc, int AXSrc, int AYSrc, DWORD ARop) {
+BOOL BitBlt(HDC ADest, int AX, int AY, int AWidth, int AHeight, HDC ASrc, int AXSrc, int AYSrc,
+            DWORD ARop) {
   return StretchBlt(ADest, AX, AY, AWidth, AHeight, ASrc, AXSrc, AYSrc, AWidth, AHeight, ARop);
 }
 
@@ -608,11 +632,12 @@ void ForEachStretched(TDC* D, const RECT& DR, const TTarget& ST, const RECT& SR,
 
 }  // namespace
 
-BOOL TransparentBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeight, HDC ASrc, int AXSrc,
-                    int AYSrc, int ASrcWidth, int ASrcHeight, UINT ATransparent) {
+BOOL TransparentBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeight, HDC ASrc,
+                    int AXSrc, int AYSrc, int ASrcWidth, int ASrcHeight, UINT ATransparent) {
   TDC* D = Ctx(ADest);
   TDC* S = Ctx(ASrc);
-  if (!D || !S || ADestWidth <= 0 || ADestHeight <= 0 || ASrcWidth <= 0 || ASrcHeight <= 0) return FALSE;
+  if (!D || !S || ADestWidth <= 0 || ADestHeight <= 0 || ASrcWidth <= 0 || ASrcHeight <= 0)
+    return FALSE;
   if (!DcPrepare(S) || !DcPrepare(D)) return TRUE;
   POINT DO = DcToTarget(D, POINT{AXDest, AYDest});
   POINT SO = DcToTarget(S, POINT{AXSrc, AYSrc});
@@ -620,7 +645,8 @@ BOOL TransparentBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADest
   bool SrcMono = S->Target.Mono, DstMono = D->Target.Mono;
   uint32_t Text = ColorToPixel(D->A.TextColor), Bk = ColorToPixel(D->A.BkColor);
   ForEachStretched(D, RECT{DO.x, DO.y, DO.x + ADestWidth, DO.y + ADestHeight}, S->Target,
-                   RECT{SO.x, SO.y, SO.x + ASrcWidth, SO.y + ASrcHeight}, [&](uint32_t& AD, uint32_t AS) {
+                   RECT{SO.x, SO.y, SO.x + ASrcWidth, SO.y + ASrcHeight},
+                   [&](uint32_t& AD, uint32_t AS) {
                      if ((AS & 0xFFFFFF) == Key) return;
                      uint32_t C = AS | 0xFF000000u;
                      if (SrcMono && !DstMono) C = (AS & 0xFFFFFF) ? Bk : Text;
@@ -630,8 +656,8 @@ BOOL TransparentBlt(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADest
   return TRUE;
 }
 
-BOOL AlphaBlend(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeight, HDC ASrc, int AXSrc,
-                int AYSrc, int ASrcWidth, int ASrcHeight, BLENDFUNCTION ABlend) {
+BOOL AlphaBlend(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeight, HDC ASrc,
+                int AXSrc, int AYSrc, int ASrcWidth, int ASrcHeight, BLENDFUNCTION ABlend) {
   TDC* D = Ctx(ADest);
   TDC* S = Ctx(ASrc);
   if (!D || !S || ADestWidth < 0 || ADestHeight < 0 || ASrcWidth < 0 || ASrcHeight < 0 ||
@@ -645,7 +671,8 @@ BOOL AlphaBlend(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeig
   unsigned SCA = ABlend.SourceConstantAlpha;
   bool PerPixel = (ABlend.AlphaFormat & AC_SRC_ALPHA) != 0;
   ForEachStretched(D, RECT{DO.x, DO.y, DO.x + ADestWidth, DO.y + ADestHeight}, S->Target,
-                   RECT{SO.x, SO.y, SO.x + ASrcWidth, SO.y + ASrcHeight}, [&](uint32_t& AD, uint32_t AS) {
+                   RECT{SO.x, SO.y, SO.x + ASrcWidth, SO.y + ASrcHeight},
+                   [&](uint32_t& AD, uint32_t AS) {
                      unsigned R = 0, G = 0, B = 0;
                      unsigned SR = (AS >> 16) & 0xFF, SG = (AS >> 8) & 0xFF, SB = AS & 0xFF;
                      unsigned DR = (AD >> 16) & 0xFF, DG = (AD >> 8) & 0xFF, DB = AD & 0xFF;
@@ -665,7 +692,8 @@ BOOL AlphaBlend(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeig
   return TRUE;
 }
 
-BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh, ULONG AMeshCount, ULONG AMode) {
+BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh, ULONG AMeshCount,
+                  ULONG AMode) {
   TDC* D = Ctx(ADC);
   if (!D || !AVertices || !AMesh) return FALSE;
   if (!DcPrepare(D)) return TRUE;
@@ -691,10 +719,12 @@ BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh
           for (int I = X.left; I < X.right; ++I) {
             int Pos = Horz ? I - R.left : Y - R.top;
             auto Mix = [&](COLOR16 U, COLOR16 V) {
-              return (Channel(U) * static_cast<unsigned>(Len - Pos) + Channel(V) * static_cast<unsigned>(Pos)) /
+              return (Channel(U) * static_cast<unsigned>(Len - Pos) +
+                      Channel(V) * static_cast<unsigned>(Pos)) /
                      static_cast<unsigned>(std::max(Len, 1));
             };
-            uint32_t C = 0xFF000000u | (Mix(C0.Red, C1.Red) << 16) | (Mix(C0.Green, C1.Green) << 8) | Mix(C0.Blue, C1.Blue);
+            uint32_t C = 0xFF000000u | (Mix(C0.Red, C1.Red) << 16) |
+                         (Mix(C0.Green, C1.Green) << 8) | Mix(C0.Blue, C1.Blue);
             P[I] = D->Target.Mono ? RasterMono(C) : C;
           }
         }
@@ -713,7 +743,8 @@ BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh
       V[I] = &AVertices[Idx[I]];
       P[I] = DcToTarget(D, POINT{V[I]->x, V[I]->y});
     }
-    double Area = (P[1].x - P[0].x) * double(P[2].y - P[0].y) - (P[2].x - P[0].x) * double(P[1].y - P[0].y);
+    double Area =
+        (P[1].x - P[0].x) * double(P[2].y - P[0].y) - (P[2].x - P[0].x) * double(P[1].y - P[0].y);
     if (Area == 0) continue;
     RECT Box = PointsBox(P, 3);
     TRgnData Clip = D->EffClip;
@@ -727,9 +758,11 @@ BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh
           double W2 = 1 - W0 - W1;
           if (W0 < 0 || W1 < 0 || W2 < 0) continue;
           auto Mix = [&](COLOR16 TRIVERTEX::*F) {
-            return static_cast<unsigned>(std::lround(W0 * Channel(V[0]->*F) + W1 * Channel(V[1]->*F) + W2 * Channel(V[2]->*F)));
+            return static_cast<unsigned>(std::lround(
+                W0 * Channel(V[0]->*F) + W1 * Channel(V[1]->*F) + W2 * Channel(V[2]->*F)));
           };
-          uint32_t C = 0xFF000000u | (Mix(&TRIVERTEX::Red) << 16) | (Mix(&TRIVERTEX::Green) << 8) | Mix(&TRIVERTEX::Blue);
+          uint32_t C = 0xFF000000u | (Mix(&TRIVERTEX::Red) << 16) | (Mix(&TRIVERTEX::Green) << 8) |
+                       Mix(&TRIVERTEX::Blue);
           *D->Target.Pixel(I, Y) = D->Target.Mono ? RasterMono(C) : C;
         }
     DcTouched(D, Clip.Bounds());
@@ -737,9 +770,9 @@ BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh
   return TRUE;
 }
 
-int StretchDIBits(HDC ADC, int AXDest, int AYDest, int ADestWidth, int ADestHeight, int AXSrc, int AYSrc,
-                  int ASrcWidth, int ASrcHeight, const void* ABits, const BITMAPINFO* AInfo, UINT /*AUsage*/,
-                  DWORD ARop) {
+int StretchDIBits(HDC ADC, int AXDest, int AYDest, int ADestWidth, int ADestHeight, int AXSrc,
+                  int AYSrc, int ASrcWidth, int ASrcHeight, const void* ABits,
+                  const BITMAPINFO* AInfo, UINT /*AUsage*/, DWORD ARop) {
   TDC* D = Ctx(ADC);
   if (!D) return 0;
   std::vector<uint32_t> Px;
@@ -762,13 +795,15 @@ int StretchDIBits(HDC ADC, int AXDest, int AYDest, int ADestWidth, int ADestHeig
   return H;
 }
 
-int SetDIBitsToDevice(HDC ADC, int AXDest, int AYDest, DWORD AWidth, DWORD AHeight, int AXSrc, int AYSrc,
-                      UINT /*AStartScan*/, UINT /*ALines*/, const void* ABits, const BITMAPINFO* AInfo, UINT AUsage) {
-  return StretchDIBits(ADC, AXDest, AYDest, static_cast<int>(AWidth), static_cast<int>(AHeight), AXSrc, AYSrc,
-                       static_cast<int>(AWidth), static_cast<int>(AHeight), ABits, AInfo, AUsage, SRCCOPY);
+int SetDIBitsToDevice(HDC ADC, int AXDest, int AYDest, DWORD AWidth, DWORD AHeight, int AXSrc,
+                      int AYSrc, UINT /*AStartScan*/, UINT /*ALines*/, const void* ABits,
+                      const BITMAPINFO* AInfo, UINT AUsage) {
+  return StretchDIBits(ADC, AXDest, AYDest, static_cast<int>(AWidth), static_cast<int>(AHeight),
+                       AXSrc, AYSrc, static_cast<int>(AWidth), static_cast<int>(AHeight), ABits,
+                       AInfo, AUsage, SRCCOPY);
 }
 
-// [SECTION] Regions --------------------------------------------------------------------------------
+// [SECTION] Regions -------------------------------------------------------------------------------
 
 namespace {
 
@@ -828,7 +863,7 @@ BOOL FrameRgn(HDC ADC, HRGN ARgn, HBRUSH ABrush, int AWidth, int AHeight) {
   return TRUE;
 }
 
-// [SECTION] Edges and frame controls ---------------------------------------------------------------
+// [SECTION] Edges and frame controls --------------------------------------------------------------
 
 namespace {
 
@@ -891,7 +926,8 @@ BOOL DrawEdge(HDC ADC, LPRECT ARect, UINT AEdge, UINT AFlags) {
       Deflate(R, AFlags);
     }
   }
-  if (AFlags & BF_MIDDLE) FillRect(ADC, &R, GetSysColorBrush((AFlags & BF_MONO) ? COLOR_WINDOW : COLOR_3DFACE));
+  if (AFlags & BF_MIDDLE)
+    FillRect(ADC, &R, GetSysColorBrush((AFlags & BF_MONO) ? COLOR_WINDOW : COLOR_3DFACE));
   if (AFlags & BF_ADJUST) *ARect = R;
   return TRUE;
 }
@@ -917,12 +953,27 @@ void Glyph(HDC ADC, const RECT& ARect, UINT AType, UINT AState, COLORREF AColor)
   int S = std::max(2, std::min(W, H) / 4);
   if (AType == DFC_SCROLL) {
     switch (AState & 0xFF) {
-      case DFCS_SCROLLUP: FillPolygonColor(ADC, {{CX - S, CY + S / 2 + 1}, {CX + S + 1, CY + S / 2 + 1}, {CX, CY - S / 2 - 1}}, AColor); break;
+      case DFCS_SCROLLUP:
+        FillPolygonColor(
+            ADC, {{CX - S, CY + S / 2 + 1}, {CX + S + 1, CY + S / 2 + 1}, {CX, CY - S / 2 - 1}},
+            AColor);
+        break;
       case DFCS_SCROLLDOWN:
-      case DFCS_SCROLLCOMBOBOX: FillPolygonColor(ADC, {{CX - S, CY - S / 2}, {CX + S + 1, CY - S / 2}, {CX, CY + S / 2 + 1}}, AColor); break;
-      case DFCS_SCROLLLEFT: FillPolygonColor(ADC, {{CX + S / 2 + 1, CY - S}, {CX + S / 2 + 1, CY + S + 1}, {CX - S / 2 - 1, CY}}, AColor); break;
-      case DFCS_SCROLLRIGHT: FillPolygonColor(ADC, {{CX - S / 2, CY - S}, {CX - S / 2, CY + S + 1}, {CX + S / 2 + 1, CY}}, AColor); break;
-      default: break;
+      case DFCS_SCROLLCOMBOBOX:
+        FillPolygonColor(
+            ADC, {{CX - S, CY - S / 2}, {CX + S + 1, CY - S / 2}, {CX, CY + S / 2 + 1}}, AColor);
+        break;
+      case DFCS_SCROLLLEFT:
+        FillPolygonColor(
+            ADC, {{CX + S / 2 + 1, CY - S}, {CX + S / 2 + 1, CY + S + 1}, {CX - S / 2 - 1, CY}},
+            AColor);
+        break;
+      case DFCS_SCROLLRIGHT:
+        FillPolygonColor(
+            ADC, {{CX - S / 2, CY - S}, {CX - S / 2, CY + S + 1}, {CX + S / 2 + 1, CY}}, AColor);
+        break;
+      default:
+        break;
     }
     return;
   }
@@ -939,7 +990,9 @@ void Glyph(HDC ADC, const RECT& ARect, UINT AType, UINT AState, COLORREF AColor)
           LineTo(ADC, CX - K / 2 - 2 + I, CY + K / 2 + 1);
         }
         break;
-      case DFCS_CAPTIONMIN: Line(ADC, CX - K / 2, CY + K / 2, CX + K / 2 + 1, CY + K / 2, AColor); break;
+      case DFCS_CAPTIONMIN:
+        Line(ADC, CX - K / 2, CY + K / 2, CX + K / 2 + 1, CY + K / 2, AColor);
+        break;
       case DFCS_CAPTIONMAX: {
         HGDIOBJ OB = SelectObject(ADC, GetStockObject(NULL_BRUSH));
         Rectangle(ADC, CX - K / 2, CY - K / 2, CX + K / 2 + 1, CY + K / 2 + 1);
@@ -962,7 +1015,8 @@ void Glyph(HDC ADC, const RECT& ARect, UINT AType, UINT AState, COLORREF AColor)
         SetTextColor(ADC, OldC);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     SelectObject(ADC, Old);
     DeleteObject(P);
@@ -976,7 +1030,8 @@ BOOL DrawFrameControl(HDC ADC, LPRECT ARect, UINT AType, UINT AState) {
   RECT R = *ARect;
   bool Pushed = (AState & DFCS_PUSHED) != 0;
   bool Flat = (AState & (DFCS_FLAT | DFCS_MONO)) != 0;
-  COLORREF GlyphColor = (AState & DFCS_INACTIVE) ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
+  COLORREF GlyphColor =
+      (AState & DFCS_INACTIVE) ? GetSysColor(COLOR_GRAYTEXT) : GetSysColor(COLOR_BTNTEXT);
   auto Button = [&] {
     if (Flat) {
       HBRUSH B = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
@@ -986,7 +1041,8 @@ BOOL DrawFrameControl(HDC ADC, LPRECT ARect, UINT AType, UINT AState) {
       FrameRect(ADC, &R, F);
       DeleteObject(F);
     } else {
-      DrawEdge(ADC, &R, Pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_MIDDLE | (Pushed ? BF_FLAT : 0));
+      DrawEdge(ADC, &R, Pushed ? EDGE_SUNKEN : EDGE_RAISED,
+               BF_RECT | BF_MIDDLE | (Pushed ? BF_FLAT : 0));
     }
   };
   switch (AType) {
@@ -1001,7 +1057,8 @@ BOOL DrawFrameControl(HDC ADC, LPRECT ARect, UINT AType, UINT AState) {
       B.right = B.left + S;
       B.bottom = B.top + S;
       if (AState & (DFCS_BUTTONRADIO | DFCS_BUTTONRADIOIMAGE)) {
-        HBRUSH W = CreateSolidBrush(GetSysColor((AState & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_3DFACE : COLOR_WINDOW));
+        HBRUSH W = CreateSolidBrush(
+            GetSysColor((AState & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_3DFACE : COLOR_WINDOW));
         HPEN P = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
         HGDIOBJ OB = SelectObject(ADC, W), OP = SelectObject(ADC, P);
         Ellipse(ADC, B.left, B.top, B.right, B.bottom);
@@ -1020,7 +1077,9 @@ BOOL DrawFrameControl(HDC ADC, LPRECT ARect, UINT AType, UINT AState) {
         }
       } else {
         DrawEdge(ADC, &B, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-        FillRect(ADC, &B, GetSysColorBrush((AState & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_3DFACE : COLOR_WINDOW));
+        FillRect(ADC, &B,
+                 GetSysColorBrush((AState & (DFCS_INACTIVE | DFCS_PUSHED)) ? COLOR_3DFACE
+                                                                           : COLOR_WINDOW));
         if (AState & DFCS_CHECKED) {
           HPEN P = CreatePen(PS_SOLID, 1, GlyphColor);
           HGDIOBJ OP = SelectObject(ADC, P);
@@ -1041,7 +1100,8 @@ BOOL DrawFrameControl(HDC ADC, LPRECT ARect, UINT AType, UINT AState) {
         FillRect(ADC, &R, GetSysColorBrush(COLOR_3DFACE));
         for (int K = 0; K < 3; ++K) {
           int O = 4 + K * 4;
-          Line(ADC, R.right - O, R.bottom - 1, R.right, R.bottom - O - 1, GetSysColor(COLOR_3DHILIGHT));
+          Line(ADC, R.right - O, R.bottom - 1, R.right, R.bottom - O - 1,
+               GetSysColor(COLOR_3DHILIGHT));
           for (int I = 1; I <= 2; ++I) {
             MoveToEx(ADC, R.right - O + I, R.bottom - 1, nullptr);
             HPEN P = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_3DSHADOW));
@@ -1086,7 +1146,8 @@ BOOL DrawFrameControl(HDC ADC, LPRECT ARect, UINT AType, UINT AState) {
       }
       break;
     }
-    default: return FALSE;
+    default:
+      return FALSE;
   }
   if (AState & DFCS_ADJUSTRECT) InflateRect(ARect, -2, -2);
   return TRUE;

@@ -11,7 +11,8 @@ UInt64 TWinDriver::TickCount_sys() {
   using namespace std::chrono;
   static const steady_clock::time_point Start = steady_clock::now();
   // Starts well above zero, as a desktop's tick count does, so "a long time ago" is representable.
-  return 100000 + static_cast<UInt64>(duration_cast<milliseconds>(steady_clock::now() - Start).count());
+  return 100000 +
+         static_cast<UInt64>(duration_cast<milliseconds>(steady_clock::now() - Start).count());
 }
 
 void TWinDriver::WaitForEvents_sys(DWORD ATimeout) {

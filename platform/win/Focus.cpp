@@ -1,10 +1,11 @@
 // Focus and activation.
 //
-// Activating a window: the old active window gets WM_NCACTIVATE(FALSE) and WM_ACTIVATE(WA_INACTIVE);
-// the new one comes to the top, gets WM_ACTIVATEAPP when the program had no active window,
-// WM_NCACTIVATE(TRUE) and WM_ACTIVATE; DefWindowProc's WM_ACTIVATE gives it the focus, and the
-// focus is put on it anyway when it is not inside it afterwards. Focus changes are made before
-// WM_KILLFOCUS and WM_SETFOCUS arrive, so a handler that asks GetFocus sees the new state.
+// Activating a window: the old active window gets WM_NCACTIVATE(FALSE) and
+// WM_ACTIVATE(WA_INACTIVE); the new one comes to the top, gets WM_ACTIVATEAPP when the program had
+// no active window, WM_NCACTIVATE(TRUE) and WM_ACTIVATE; DefWindowProc's WM_ACTIVATE gives it the
+// focus, and the focus is put on it anyway when it is not inside it afterwards. Focus changes are
+// made before WM_KILLFOCUS and WM_SETFOCUS arrive, so a handler that asks GetFocus sees the new
+// state.
 
 #include "win/Win_p.h"
 
@@ -19,7 +20,8 @@ void SendActivateApp(bool AActive) {
   std::vector<HWND> Tops;
   for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next) Tops.push_back(C->Handle);
   for (HWND X : Tops)
-    if (TWnd* W = WndFind(X)) WndSend(W, WM_ACTIVATEAPP, AActive ? TRUE : FALSE, GetCurrentThreadId());
+    if (TWnd* W = WndFind(X))
+      WndSend(W, WM_ACTIVATEAPP, AActive ? TRUE : FALSE, GetCurrentThreadId());
 }
 
 void SetFocusWindow(TWnd* ANew) {
@@ -73,7 +75,8 @@ bool SetActive(TWnd* ANew, WORD AHow) {
 // enabled top-level window that takes activation.
 TWnd* NextActive(TWnd* AGone) {
   for (TWnd* O = AGone->Owner; O; O = O->Owner)
-    if (!O->Destroying && O->Visible() && O->Enabled() && !(O->ExStyle & WS_EX_NOACTIVATE)) return O;
+    if (!O->Destroying && O->Visible() && O->Enabled() && !(O->ExStyle & WS_EX_NOACTIVATE))
+      return O;
   for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next) {
     if (C == AGone || C->Destroying || !C->Visible() || !C->Enabled()) continue;
     if (C->ExStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW)) continue;

@@ -72,8 +72,9 @@ void TFramePainter::DrawCaption(HDC ADC, const TFrameLayout& L, const TFrameStat
     if (!RectEmpty(*B)) T.right = std::min(T.right, B->left);
   T.right -= 2;
   if (!RectEmpty(L.SysIcon) && AState.SmallIcon)
-    DrawIconEx(ADC, L.SysIcon.left, L.SysIcon.top, AState.SmallIcon, L.SysIcon.right - L.SysIcon.left,
-               L.SysIcon.bottom - L.SysIcon.top, 0, nullptr, DI_NORMAL);
+    DrawIconEx(ADC, L.SysIcon.left, L.SysIcon.top, AState.SmallIcon,
+               L.SysIcon.right - L.SysIcon.left, L.SysIcon.bottom - L.SysIcon.top, 0, nullptr,
+               DI_NORMAL);
   if (AState.Text.empty() || T.right <= T.left) return;
   LOGFONT LF;
   NONCLIENTMETRICS M;
@@ -83,19 +84,22 @@ void TFramePainter::DrawCaption(HDC ADC, const TFrameLayout& L, const TFrameStat
   HGDIOBJ Old = SelectObject(ADC, F);
   SetBkMode(ADC, TRANSPARENT);
   SetTextColor(ADC, GetSysColor(AState.Active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-  DrawText(ADC, AState.Text.c_str(), -1, &T, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+  DrawText(ADC, AState.Text.c_str(), -1, &T,
+           DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
   SelectObject(ADC, Old);
   DeleteObject(F);
 }
 
-void TFramePainter::DrawCaptionButton(HDC ADC, const RECT& R, TFrameButton AButton, TFrameButtonState AButtonState,
-                                      const TFrameState& AState) {
+void TFramePainter::DrawCaptionButton(HDC ADC, const RECT& R, TFrameButton AButton,
+                                      TFrameButtonState AButtonState, const TFrameState& AState) {
   COLORREF Bg = GetSysColor(AState.Active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-  if (AButtonState == fbsPushed) Bg = AButton == fbClose ? RGB(0xE8, 0x11, 0x23) : GetSysColor(COLOR_3DSHADOW);
+  if (AButtonState == fbsPushed)
+    Bg = AButton == fbClose ? RGB(0xE8, 0x11, 0x23) : GetSysColor(COLOR_3DSHADOW);
   Fill(ADC, R, Bg);
   COLORREF G = AButtonState == fbsDisabled ? GetSysColor(COLOR_GRAYTEXT)
-               : AButtonState == fbsPushed && AButton == fbClose ? RGB(255, 255, 255)
-                                                                   : GetSysColor(AState.Active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
+               : AButtonState == fbsPushed && AButton == fbClose
+                   ? RGB(255, 255, 255)
+                   : GetSysColor(AState.Active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
   int S = std::min(10, std::min(R.right - R.left, R.bottom - R.top) - 4);
   if (S < 3) return;
   int X = (R.left + R.right - S) / 2, Y = (R.top + R.bottom - S) / 2;
@@ -104,13 +108,17 @@ void TFramePainter::DrawCaptionButton(HDC ADC, const RECT& R, TFrameButton AButt
       Diagonal(ADC, X, Y, X + S - 1, Y + S - 1, G);
       Diagonal(ADC, X + S - 1, Y, X, Y + S - 1, G);
       break;
-    case fbMaximize: Frame(ADC, RECT{X, Y, X + S, Y + S}, G); break;
+    case fbMaximize:
+      Frame(ADC, RECT{X, Y, X + S, Y + S}, G);
+      break;
     case fbRestore:
       Frame(ADC, RECT{X + 2, Y, X + S, Y + S - 2}, G);
       Fill(ADC, RECT{X + 1, Y + 3, X + S - 2, Y + S - 1}, Bg);
       Frame(ADC, RECT{X, Y + 2, X + S - 2, Y + S}, G);
       break;
-    case fbMinimize: Fill(ADC, RECT{X, Y + S / 2, X + S, Y + S / 2 + 1}, G); break;
+    case fbMinimize:
+      Fill(ADC, RECT{X, Y + S / 2, X + S, Y + S / 2 + 1}, G);
+      break;
     case fbHelp: {
       RECT T = R;
       SetBkMode(ADC, TRANSPARENT);
@@ -146,7 +154,10 @@ void TFramePainter::DrawScrollBar(HDC ADC, const TScrollBarPaint& B, const TFram
   Arrow(B.Arrow2, false, B.Arrow2Disabled, SB_LINEDOWN);
   if (!RectEmpty(B.Thumb)) {
     RECT T = B.Thumb;
-    if (B.Vertical) InflateRect(&T, -2, 0); else InflateRect(&T, 0, -2);
+    if (B.Vertical)
+      InflateRect(&T, -2, 0);
+    else
+      InflateRect(&T, 0, -2);
     Fill(ADC, T, GetSysColor(B.PressedPart == SB_THUMBTRACK ? COLOR_3DSHADOW : COLOR_SCROLLBAR));
   }
 }

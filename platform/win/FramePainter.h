@@ -14,22 +14,22 @@ enum TFrameBorder { fbrNone, fbrThin, fbrDialog, fbrSizing };
 // One frame, in the coordinates of the window's own rectangle (0, 0 at its top-left corner). An
 // empty rectangle means the part is absent.
 struct TFrameLayout {
-  RECT Window;          // the whole window
+  RECT Window;  // the whole window
   TFrameBorder Border = fbrNone;
   int BorderWidth = 0;  // of the outer border on each side
   RECT Caption;         // title bar, buttons included
   bool ToolCaption = false;
-  RECT SysIcon;         // the system menu's icon at the left of the caption
+  RECT SysIcon;  // the system menu's icon at the left of the caption
   RECT CloseButton;
-  RECT MaxButton;       // maximise or restore
+  RECT MaxButton;  // maximise or restore
   RECT MinButton;
   RECT HelpButton;
   RECT MenuBar;
-  RECT EdgeOuter;       // the outer rectangle of the client edge
-  int EdgeWidth = 0;    // 2 for WS_EX_CLIENTEDGE, 1 for WS_EX_STATICEDGE
+  RECT EdgeOuter;     // the outer rectangle of the client edge
+  int EdgeWidth = 0;  // 2 for WS_EX_CLIENTEDGE, 1 for WS_EX_STATICEDGE
   RECT VScroll;
   RECT HScroll;
-  RECT SizeBox;         // the corner between two scroll bars
+  RECT SizeBox;  // the corner between two scroll bars
   RECT Client;
 };
 
@@ -43,16 +43,16 @@ struct TFrameState {
   String Text;
   HICON SmallIcon = nullptr;
   // The button under the pressed mouse while a caption button is tracked.
-  int PushedButton = -1;   // a TFrameButton value or -1
+  int PushedButton = -1;  // a TFrameButton value or -1
 };
 
 // One scroll bar, in the same window coordinates.
 struct TScrollBarPaint {
   bool Vertical = true;
   RECT Bar;
-  RECT Arrow1;     // up or left
-  RECT Arrow2;     // down or right
-  RECT Thumb;      // empty when the bar cannot scroll
+  RECT Arrow1;  // up or left
+  RECT Arrow2;  // down or right
+  RECT Thumb;   // empty when the bar cannot scroll
   bool Enabled = true;
   bool Arrow1Disabled = false;
   bool Arrow2Disabled = false;

@@ -1,19 +1,19 @@
 // Drawing objects: the handle table, stock objects, pens, brushes, bitmaps and DIB sections,
 // selection into contexts and deletion.
 //
-// [SECTION] The handle table
-// [SECTION] Stock objects
-// [SECTION] Pens and brushes
-// [SECTION] Bitmaps
-// [SECTION] Device-independent rows
-// [SECTION] Selection, deletion and queries
+// [SECTION] The handle table ----------------------------------------------------------------------
+// [SECTION] Stock objects -------------------------------------------------------------------------
+// [SECTION] Pens and brushes ----------------------------------------------------------------------
+// [SECTION] Bitmaps -------------------------------------------------------------------------------
+// [SECTION] Device-independent rows ---------------------------------------------------------------
+// [SECTION] Selection, deletion and queries -------------------------------------------------------
 
 #include "win/Win_p.h"
 
 #include <algorithm>
 #include <cstring>
 
-// [SECTION] The handle table -----------------------------------------------------------------------
+// [SECTION] The handle table ----------------------------------------------------------------------
 
 namespace {
 
@@ -67,7 +67,7 @@ HBRUSH GdiResolveBrush(HBRUSH ABrush) {
   return ABrush;
 }
 
-// [SECTION] Stock objects --------------------------------------------------------------------------
+// [SECTION] Stock objects -------------------------------------------------------------------------
 
 namespace {
 
@@ -121,7 +121,8 @@ TStock& Stock() {
     T.Objects[NULL_PEN] = StockPen(PS_NULL, 0);
     T.Objects[OEM_FIXED_FONT] = StockFont("Courier New", 12, FW_NORMAL, FIXED_PITCH | FF_MODERN);
     T.Objects[ANSI_FIXED_FONT] = StockFont("Courier New", -13, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-    T.Objects[ANSI_VAR_FONT] = StockFont("MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+    T.Objects[ANSI_VAR_FONT] =
+        StockFont("MS Sans Serif", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
     T.Objects[SYSTEM_FONT] = StockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
     T.Objects[DEVICE_DEFAULT_FONT] = StockFont("System", 16, FW_BOLD, VARIABLE_PITCH | FF_SWISS);
     auto* Pal = new TGdiPalette;
@@ -129,7 +130,8 @@ TStock& Stock() {
     Pal->Stock = true;
     T.Objects[DEFAULT_PALETTE] = GdiAdd(Pal);
     T.Objects[SYSTEM_FIXED_FONT] = StockFont("Courier New", 16, FW_NORMAL, FIXED_PITCH | FF_MODERN);
-    T.Objects[DEFAULT_GUI_FONT] = StockFont("MS Shell Dlg", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
+    T.Objects[DEFAULT_GUI_FONT] =
+        StockFont("MS Shell Dlg", -11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS);
     T.Objects[DC_BRUSH] = StockBrush(BS_SOLID, RGB(255, 255, 255), true);
     T.Objects[DC_PEN] = StockPen(PS_SOLID, 0, true);
     // A memory context starts with a 1 x 1 monochrome bitmap.
@@ -154,7 +156,7 @@ HGDIOBJ GetStockObject(int AIndex) {
 
 HBITMAP GdiDefaultBitmap() { return Stock().DefaultBitmap; }
 
-// [SECTION] Pens and brushes -----------------------------------------------------------------------
+// [SECTION] Pens and brushes ----------------------------------------------------------------------
 
 HPEN CreatePen(int AStyle, int AWidth, COLORREF AColor) {
   UINT Style = static_cast<UINT>(AStyle) & PS_STYLE_MASK;
@@ -243,25 +245,33 @@ HBRUSH CreatePatternBrush(HBITMAP ABitmap) {
   TTarget T = Bm->Target();
   B->Pattern.resize(static_cast<size_t>(Bm->Width) * Bm->Height);
   for (int Y = 0; Y < Bm->Height; ++Y)
-    for (int X = 0; X < Bm->Width; ++X) B->Pattern[static_cast<size_t>(Y) * Bm->Width + X] = *T.Pixel(X, Y) | 0xFF000000u;
+    for (int X = 0; X < Bm->Width; ++X)
+      B->Pattern[static_cast<size_t>(Y) * Bm->Width + X] = *T.Pixel(X, Y) | 0xFF000000u;
   return static_cast<HBRUSH>(GdiAdd(B));
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* ABrush) {
   if (!ABrush) return nullptr;
   switch (ABrush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(ABrush->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(ABrush->lbHatch), ABrush->lbColor);
+    case BS_SOLID:
+      return CreateSolidBrush(ABrush->lbColor);
+    case BS_NULL:
+      return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    case BS_HATCHED:
+      return CreateHatchBrush(static_cast<int>(ABrush->lbHatch), ABrush->lbColor);
     case BS_PATTERN:
-    case BS_PATTERN8X8: return CreatePatternBrush(reinterpret_cast<HBITMAP>(ABrush->lbHatch));
+    case BS_PATTERN8X8:
+      return CreatePatternBrush(reinterpret_cast<HBITMAP>(ABrush->lbHatch));
     case BS_DIBPATTERNPT:
-      return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(ABrush->lbHatch), LOWORD(ABrush->lbColor));
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+      return CreateDIBPatternBrushPt(reinterpret_cast<const void*>(ABrush->lbHatch),
+                                     LOWORD(ABrush->lbColor));
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
 }
 
-// [SECTION] Bitmaps --------------------------------------------------------------------------------
+// [SECTION] Bitmaps -------------------------------------------------------------------------------
 
 TTarget TGdiBitmap::Target() {
   TTarget T;
@@ -304,7 +314,8 @@ bool SizeOk(int AWidth, int AHeight) {
 
 HBITMAP CreateBitmap(int AWidth, int AHeight, UINT APlanes, UINT ABitCount, const void* ABits) {
   if (AWidth == 0 || AHeight == 0) return GdiDefaultBitmap();
-  if (!SizeOk(AWidth, AHeight) || APlanes != 1 || (ABitCount != 1 && ABitCount != 32 && ABitCount != 24)) {
+  if (!SizeOk(AWidth, AHeight) || APlanes != 1 ||
+      (ABitCount != 1 && ABitCount != 32 && ABitCount != 24)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
@@ -318,7 +329,8 @@ HBITMAP CreateBitmap(int AWidth, int AHeight, UINT APlanes, UINT ABitCount, cons
       for (int Y = 0; Y < AHeight; ++Y)
         for (int X = 0; X < AWidth; ++X) {
           const BYTE* Q = P + Y * RowBytes + X * 3;
-          B->Pixels[static_cast<size_t>(Y) * AWidth + X] = 0xFF000000u | (Q[2] << 16) | (Q[1] << 8) | Q[0];
+          B->Pixels[static_cast<size_t>(Y) * AWidth + X] =
+              0xFF000000u | (Q[2] << 16) | (Q[1] << 8) | Q[0];
         }
     } else {
       SetBitmapBits(H, static_cast<DWORD>(((AWidth * ABitCount + 15) / 16) * 2 * AHeight), ABits);
@@ -439,7 +451,7 @@ BOOL GetBitmapDimensionEx(HBITMAP ABitmap, LPSIZE ASize) {
   return TRUE;
 }
 
-// [SECTION] Device-independent rows ----------------------------------------------------------------
+// [SECTION] Device-independent rows ---------------------------------------------------------------
 
 namespace {
 
@@ -458,9 +470,12 @@ uint32_t DibPixel(const BITMAPINFO* AInfo, const BYTE* ARow, int AX) {
     return 0xFF000000u | (Q.rgbRed << 16) | (Q.rgbGreen << 8) | Q.rgbBlue;
   };
   switch (H.biBitCount) {
-    case 1: return Table((ARow[AX / 8] >> (7 - AX % 8)) & 1);
-    case 4: return Table((AX & 1) ? (ARow[AX / 2] & 0x0F) : (ARow[AX / 2] >> 4));
-    case 8: return Table(ARow[AX]);
+    case 1:
+      return Table((ARow[AX / 8] >> (7 - AX % 8)) & 1);
+    case 4:
+      return Table((AX & 1) ? (ARow[AX / 2] & 0x0F) : (ARow[AX / 2] >> 4));
+    case 8:
+      return Table(ARow[AX]);
     case 16: {
       WORD V = static_cast<WORD>(ARow[AX * 2] | (ARow[AX * 2 + 1] << 8));
       BYTE R = static_cast<BYTE>(((V >> 10) & 31) * 255 / 31);
@@ -477,7 +492,8 @@ uint32_t DibPixel(const BITMAPINFO* AInfo, const BYTE* ARow, int AX) {
       std::memcpy(&V, ARow + AX * 4, 4);
       return V;
     }
-    default: return 0xFF000000u;
+    default:
+      return 0xFF000000u;
   }
 }
 
@@ -487,9 +503,13 @@ bool DibFormatOk(const BITMAPINFOHEADER& AH) {
     case 4:
     case 8:
     case 24:
-    case 32: return AH.biCompression == BI_RGB || (AH.biBitCount == 32 && AH.biCompression == BI_BITFIELDS);
-    case 16: return AH.biCompression == BI_RGB;
-    default: return false;
+    case 32:
+      return AH.biCompression == BI_RGB ||
+             (AH.biBitCount == 32 && AH.biCompression == BI_BITFIELDS);
+    case 16:
+      return AH.biCompression == BI_RGB;
+    default:
+      return false;
   }
 }
 
@@ -501,11 +521,12 @@ uint32_t ToMono(uint32_t AP) {
 }  // namespace
 
 const BYTE* DibBitsOf(const BITMAPINFO* AInfo) {
-  return reinterpret_cast<const BYTE*>(AInfo->bmiColors) + DibColors(AInfo->bmiHeader) * sizeof(RGBQUAD);
+  return reinterpret_cast<const BYTE*>(AInfo->bmiColors) +
+         DibColors(AInfo->bmiHeader) * sizeof(RGBQUAD);
 }
 
-bool DibDecode(const BITMAPINFO* AInfo, const void* ABits, UINT AStart, UINT ALines, std::vector<uint32_t>& AOut,
-               int& AWidth, int& AHeight) {
+bool DibDecode(const BITMAPINFO* AInfo, const void* ABits, UINT AStart, UINT ALines,
+               std::vector<uint32_t>& AOut, int& AWidth, int& AHeight) {
   if (!AInfo || !ABits || !DibFormatOk(AInfo->bmiHeader)) return false;
   const BITMAPINFOHEADER& H = AInfo->bmiHeader;
   AWidth = H.biWidth;
@@ -559,8 +580,8 @@ int SetDIBits(HDC /*ADC*/, HBITMAP ABitmap, UINT AStart, UINT ALines, const void
   return static_cast<int>(Done);
 }
 
-int GetDIBits(HDC /*ADC*/, HBITMAP ABitmap, UINT AStart, UINT ALines, void* ABits, BITMAPINFO* AInfo,
-              UINT /*AUsage*/) {
+int GetDIBits(HDC /*ADC*/, HBITMAP ABitmap, UINT AStart, UINT ALines, void* ABits,
+              BITMAPINFO* AInfo, UINT /*AUsage*/) {
   TGdiBitmap* B = GdiGet<TGdiBitmap>(ABitmap, OBJ_BITMAP);
   if (!B || !AInfo) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -577,7 +598,8 @@ int GetDIBits(HDC /*ADC*/, HBITMAP ABitmap, UINT AStart, UINT ALines, void* ABit
       H.biCompression = BI_RGB;
       H.biClrUsed = 0;
     }
-    H.biSizeImage = static_cast<DWORD>(DibRowBytes(B->Width, H.biBitCount ? H.biBitCount : 32) * B->Height);
+    H.biSizeImage =
+        static_cast<DWORD>(DibRowBytes(B->Width, H.biBitCount ? H.biBitCount : 32) * B->Height);
     if (H.biBitCount == 1) {
       AInfo->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
       (&AInfo->bmiColors[0])[1] = RGBQUAD{255, 255, 255, 0};
@@ -614,7 +636,9 @@ int GetDIBits(HDC /*ADC*/, HBITMAP ABitmap, UINT AStart, UINT ALines, void* ABit
           R[X * 3 + 1] = static_cast<BYTE>(P >> 8);
           R[X * 3 + 2] = static_cast<BYTE>(P >> 16);
           break;
-        default: std::memcpy(R + X * 4, &P, 4); break;
+        default:
+          std::memcpy(R + X * 4, &P, 4);
+          break;
       }
     }
   }
@@ -627,7 +651,8 @@ HBITMAP CreateDIBitmap(HDC ADC, const BITMAPINFOHEADER* AHeader, DWORD AInit, co
   int W = AHeader->biWidth, H = AHeader->biHeight < 0 ? -AHeader->biHeight : AHeader->biHeight;
   HBITMAP B = ADC ? CreateCompatibleBitmap(ADC, W, H) : CreateBitmap(W, H, 1, 1, nullptr);
   if (!B) return nullptr;
-  if ((AInit & CBM_INIT) && ABits && AInfo) SetDIBits(ADC, B, 0, static_cast<UINT>(H), ABits, AInfo, AUsage);
+  if ((AInit & CBM_INIT) && ABits && AInfo)
+    SetDIBits(ADC, B, 0, static_cast<UINT>(H), ABits, AInfo, AUsage);
   return B;
 }
 
@@ -653,14 +678,15 @@ HBRUSH CreateDIBPatternBrushPt(const void* APackedDIB, UINT /*AUsage*/) {
 HPALETTE SelectPalette(HDC ADC, HPALETTE APalette, BOOL /*AForceBackground*/) {
   TDC* D = DcFromHandle(ADC);
   if (!D) return nullptr;
-  HPALETTE Old = D->A.Palette ? D->A.Palette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+  HPALETTE Old =
+      D->A.Palette ? D->A.Palette : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
   D->A.Palette = APalette;
   return Old;
 }
 
 UINT RealizePalette(HDC /*ADC*/) { return 0; }
 
-// [SECTION] Selection, deletion and queries --------------------------------------------------------
+// [SECTION] Selection, deletion and queries -------------------------------------------------------
 
 HGDIOBJ SelectObject(HDC ADC, HGDIOBJ AObject) {
   TDC* D = DcFromHandle(ADC);
@@ -681,9 +707,15 @@ HGDIOBJ SelectObject(HDC ADC, HGDIOBJ AObject) {
   };
   switch (O->Type) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: Swap(D->A.Pen); break;
-    case OBJ_BRUSH: Swap(D->A.Brush); break;
-    case OBJ_FONT: Swap(D->A.Font); break;
+    case OBJ_EXTPEN:
+      Swap(D->A.Pen);
+      break;
+    case OBJ_BRUSH:
+      Swap(D->A.Brush);
+      break;
+    case OBJ_FONT:
+      Swap(D->A.Font);
+      break;
     case OBJ_BITMAP: {
       if (D->Kind != TDC::dckMemory) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -695,15 +727,20 @@ HGDIOBJ SelectObject(HDC ADC, HGDIOBJ AObject) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
       }
-      if (TGdiBitmap* OldB = GdiGet<TGdiBitmap>(D->A.Bitmap, OBJ_BITMAP)) OldB->SelectedIn = nullptr;
+      if (TGdiBitmap* OldB = GdiGet<TGdiBitmap>(D->A.Bitmap, OBJ_BITMAP))
+        OldB->SelectedIn = nullptr;
       if (!B->Stock) B->SelectedIn = ADC;
       Swap(D->A.Bitmap);
       D->Painter.reset();
       D->EffValid = false;
       break;
     }
-    case OBJ_REGION: return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(SelectClipRgn(ADC, static_cast<HRGN>(AObject))));
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    case OBJ_REGION:
+      return reinterpret_cast<HGDIOBJ>(
+          static_cast<intptr_t>(SelectClipRgn(ADC, static_cast<HRGN>(AObject))));
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
   return Old;
 }
@@ -746,12 +783,18 @@ HGDIOBJ GetCurrentObject(HDC ADC, UINT AType) {
   if (!D) return nullptr;
   switch (AType) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: return D->A.Pen;
-    case OBJ_BRUSH: return D->A.Brush;
-    case OBJ_FONT: return D->A.Font;
-    case OBJ_BITMAP: return D->A.Bitmap;
-    case OBJ_PAL: return D->A.Palette ? D->A.Palette : GetStockObject(DEFAULT_PALETTE);
-    default: return nullptr;
+    case OBJ_EXTPEN:
+      return D->A.Pen;
+    case OBJ_BRUSH:
+      return D->A.Brush;
+    case OBJ_FONT:
+      return D->A.Font;
+    case OBJ_BITMAP:
+      return D->A.Bitmap;
+    case OBJ_PAL:
+      return D->A.Palette ? D->A.Palette : GetStockObject(DEFAULT_PALETTE);
+    default:
+      return nullptr;
   }
 }
 
@@ -794,7 +837,8 @@ int GetObject(HGDIOBJ AObject, int ASize, LPVOID ABuffer) {
       L.lbHatch = static_cast<ULONG_PTR>(B->Hatch);
       return Copy(L);
     }
-    case OBJ_FONT: return Copy(static_cast<TGdiFont*>(O)->Log);
+    case OBJ_FONT:
+      return Copy(static_cast<TGdiFont*>(O)->Log);
     case OBJ_BITMAP: {
       auto* B = static_cast<TGdiBitmap*>(O);
       BITMAP L;
@@ -817,6 +861,8 @@ int GetObject(HGDIOBJ AObject, int ASize, LPVOID ABuffer) {
       WORD Entries = 20;
       return Copy(Entries);
     }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
   }
 }

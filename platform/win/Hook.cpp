@@ -46,8 +46,10 @@ bool Supported(int AId) {
     case WH_CALLWNDPROC:
     case WH_CALLWNDPROCRET:
     case WH_MOUSE:
-    case WH_KEYBOARD: return true;
-    default: return false;
+    case WH_KEYBOARD:
+      return true;
+    default:
+      return false;
   }
 }
 

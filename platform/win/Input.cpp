@@ -1,14 +1,14 @@
 // Input: what the back end reports, the mouse and keyboard messages made from it, capture,
 // cursor confinement, key states, double clicks, mouse tracking and the US keyboard layout.
 //
-// [SECTION] State
-// [SECTION] Reports from the back end
-// [SECTION] Hit testing
-// [SECTION] Mouse messages
-// [SECTION] Keyboard messages
-// [SECTION] Capture, cursor position and confinement
-// [SECTION] Key state and the keyboard layout
-// [SECTION] Mouse tracking
+// [SECTION] State ---------------------------------------------------------------------------------
+// [SECTION] Reports from the back end -------------------------------------------------------------
+// [SECTION] Hit testing ---------------------------------------------------------------------------
+// [SECTION] Mouse messages ------------------------------------------------------------------------
+// [SECTION] Keyboard messages ---------------------------------------------------------------------
+// [SECTION] Capture, cursor position and confinement ----------------------------------------------
+// [SECTION] Key state and the keyboard layout -----------------------------------------------------
+// [SECTION] Mouse tracking ------------------------------------------------------------------------
 
 #include "win/Win_p.h"
 
@@ -18,7 +18,7 @@
 
 TWnd* GWinCapture = nullptr;
 
-// [SECTION] State ----------------------------------------------------------------------------------
+// [SECTION] State ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -39,7 +39,7 @@ struct TLastClick {
 
 struct TTrack {
   TWnd* Wnd = nullptr;
-  DWORD Flags = 0;   // TME_LEAVE, TME_HOVER, TME_NONCLIENT
+  DWORD Flags = 0;  // TME_LEAVE, TME_HOVER, TME_NONCLIENT
   DWORD HoverTime = 400;
   UINT_PTR HoverTimer = 0;
   POINT HoverPos;
@@ -74,34 +74,49 @@ void SetKeyWithGeneric(BYTE* AKeys, int AVk, bool ADown) {
   };
   switch (AVk) {
     case VK_LSHIFT:
-    case VK_RSHIFT: Generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT); break;
+    case VK_RSHIFT:
+      Generic(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+      break;
     case VK_LCONTROL:
-    case VK_RCONTROL: Generic(VK_CONTROL, VK_LCONTROL, VK_RCONTROL); break;
+    case VK_RCONTROL:
+      Generic(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+      break;
     case VK_LMENU:
-    case VK_RMENU: Generic(VK_MENU, VK_LMENU, VK_RMENU); break;
-    default: break;
+    case VK_RMENU:
+      Generic(VK_MENU, VK_LMENU, VK_RMENU);
+      break;
+    default:
+      break;
   }
 }
 
 // The left variant of a generic modifier, as the desktop reports which one was pressed.
 int SpecificKey(int AVk) {
   switch (AVk) {
-    case VK_SHIFT: return VK_LSHIFT;
-    case VK_CONTROL: return VK_LCONTROL;
-    case VK_MENU: return VK_LMENU;
-    default: return AVk;
+    case VK_SHIFT:
+      return VK_LSHIFT;
+    case VK_CONTROL:
+      return VK_LCONTROL;
+    case VK_MENU:
+      return VK_LMENU;
+    default:
+      return AVk;
   }
 }
 
 int GenericKey(int AVk) {
   switch (AVk) {
     case VK_LSHIFT:
-    case VK_RSHIFT: return VK_SHIFT;
+    case VK_RSHIFT:
+      return VK_SHIFT;
     case VK_LCONTROL:
-    case VK_RCONTROL: return VK_CONTROL;
+    case VK_RCONTROL:
+      return VK_CONTROL;
     case VK_LMENU:
-    case VK_RMENU: return VK_MENU;
-    default: return AVk;
+    case VK_RMENU:
+      return VK_MENU;
+    default:
+      return AVk;
   }
 }
 
@@ -118,7 +133,8 @@ WORD KeyFlagsOf(const BYTE* AKeys) {
 }
 
 const int ButtonVk[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1, VK_XBUTTON2};
-const UINT ButtonDownMsg[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_XBUTTONDOWN, WM_XBUTTONDOWN};
+const UINT ButtonDownMsg[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_XBUTTONDOWN,
+                              WM_XBUTTONDOWN};
 
 void HoverTimerProc(UINT_PTR);
 
@@ -148,7 +164,7 @@ void InputWindowGone(TWnd* AWnd) {
   if (GLastClick.Wnd == AWnd->Handle) GLastClick = TLastClick{};
 }
 
-// [SECTION] Reports from the back end --------------------------------------------------------------
+// [SECTION] Reports from the back end -------------------------------------------------------------
 
 void WinEventMouseMove(POINT AScreen) {
   GCursor = ClampToClip(AScreen);
@@ -195,12 +211,26 @@ void WinEventKey(BYTE AVirtKey, bool ADown, WORD AScanCode, bool AExtended) {
   E.Vk = static_cast<BYTE>(GenericKey(Vk));
   E.Scan = AScanCode ? AScanCode : static_cast<WORD>(MapVirtualKey(E.Vk, MAPVK_VK_TO_VSC));
   switch (E.Vk) {
-    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME: case VK_LEFT: case VK_UP: case VK_RIGHT:
-    case VK_DOWN: case VK_INSERT: case VK_DELETE: case VK_DIVIDE: case VK_LWIN: case VK_RWIN:
-    case VK_APPS: case VK_RCONTROL: case VK_RMENU:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_DIVIDE:
+    case VK_LWIN:
+    case VK_RWIN:
+    case VK_APPS:
+    case VK_RCONTROL:
+    case VK_RMENU:
       AExtended = true;
       break;
-    default: break;
+    default:
+      break;
   }
   E.Extended = AExtended;
   E.Down = ADown;
@@ -247,7 +277,7 @@ void WinEventExpose(HWND AWnd, const RECT& AArea) {
   W->Surface->MarkDirty(AArea);
 }
 
-// [SECTION] Hit testing ----------------------------------------------------------------------------
+// [SECTION] Hit testing ---------------------------------------------------------------------------
 
 namespace {
 
@@ -270,7 +300,8 @@ TWnd* SearchChildren(TWnd* AParent, POINT AScreen, LRESULT& AHit) {
       AHit = HTERROR;
       return C;
     }
-    if ((C->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
+    if ((C->ExStyle & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) == (WS_EX_LAYERED | WS_EX_TRANSPARENT))
+      continue;
     if (!(C->Style & WS_MINIMIZE) && RectContains(WndScreenClientRect(C), AScreen)) {
       if (TWnd* Deeper = SearchChildren(C, AScreen, AHit)) return Deeper;
     }
@@ -295,7 +326,7 @@ TWnd* InputHitTest(POINT AScreen, LRESULT& AHit) {
   return Desktop;
 }
 
-// [SECTION] Mouse messages -------------------------------------------------------------------------
+// [SECTION] Mouse messages ------------------------------------------------------------------------
 
 namespace {
 
@@ -343,7 +374,8 @@ bool TakeMouse(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool A
       if (ARemove) {
         MsgDropInput(AE.Seq);
         TWndPin Pin(W);
-        WndSend(W, WM_SETCURSOR, reinterpret_cast<WPARAM>(W->Handle), MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(ClientMsg)));
+        WndSend(W, WM_SETCURSOR, reinterpret_cast<WPARAM>(W->Handle),
+                MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(ClientMsg)));
       }
       AEaten = true;
       return false;
@@ -406,9 +438,9 @@ bool TakeMouse(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool A
   TWndPin Pin(W);
   bool Eat = false;
   bool Press = AE.Kind == TInputEvent::ieMouseButton && AE.Down;
-  UINT ClientMsg = AE.Kind == TInputEvent::ieMouseMove ? WM_MOUSEMOVE
+  UINT ClientMsg = AE.Kind == TInputEvent::ieMouseMove    ? WM_MOUSEMOVE
                    : AE.Kind == TInputEvent::ieMouseWheel ? Msg
-                                                           : ClientButtonMsg(AE);
+                                                          : ClientButtonMsg(AE);
   if (Press) {
     // Rule: the parents hear of a press in a child (WM_PARENTNOTIFY, coordinates of each parent).
     for (TWnd* C = W; C && C->IsChild() && !(C->ExStyle & WS_EX_NOPARENTNOTIFY) && C->Parent &&
@@ -416,8 +448,12 @@ bool TakeMouse(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool A
          C = C->Parent) {
       TWnd* Par = C->Parent;
       POINT O = WndClientOrigin(Par);
-      WPARAM Ev = MAKEWPARAM(static_cast<WORD>(ClientMsg), static_cast<WORD>(ClientMsg == WM_XBUTTONDOWN ? (AE.Button == 3 ? XBUTTON1 : XBUTTON2) : 0));
-      WndSend(Par, WM_PARENTNOTIFY, Ev, MAKELPARAM(static_cast<WORD>(P.x - O.x), static_cast<WORD>(P.y - O.y)));
+      WPARAM Ev =
+          MAKEWPARAM(static_cast<WORD>(ClientMsg),
+                     static_cast<WORD>(
+                         ClientMsg == WM_XBUTTONDOWN ? (AE.Button == 3 ? XBUTTON1 : XBUTTON2) : 0));
+      WndSend(Par, WM_PARENTNOTIFY, Ev,
+              MAKELPARAM(static_cast<WORD>(P.x - O.x), static_cast<WORD>(P.y - O.y)));
       if (W->Destroyed) break;
     }
     // Rule: a press in a window whose top-level window is not active asks WM_MOUSEACTIVATE, and
@@ -426,7 +462,8 @@ bool TakeMouse(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool A
     if (Top && Top != GWinActive) {
       LRESULT MA = WndSend(W, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(Top->Handle),
                            MAKELPARAM(static_cast<WORD>(Hit), static_cast<WORD>(ClientMsg)));
-      if ((MA == MA_ACTIVATE || MA == MA_ACTIVATEANDEAT) && !(Top->ExStyle & WS_EX_NOACTIVATE) && !Top->Destroyed)
+      if ((MA == MA_ACTIVATE || MA == MA_ACTIVATEANDEAT) && !(Top->ExStyle & WS_EX_NOACTIVATE) &&
+          !Top->Destroyed)
         FocusActivate(Top, WA_CLICKACTIVE);
       if (MA == MA_ACTIVATEANDEAT || MA == MA_NOACTIVATEANDEAT) Eat = true;
     }
@@ -445,7 +482,7 @@ bool TakeMouse(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool A
   return true;
 }
 
-// [SECTION] Keyboard messages ----------------------------------------------------------------------
+// [SECTION] Keyboard messages ---------------------------------------------------------------------
 
 bool TakeKey(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool ARemove, MSG& AMsg,
              bool& AEaten) {
@@ -506,8 +543,10 @@ bool InputTakeMessage(const TInputEvent& AEvent, HWND AFilter, UINT AMin, UINT A
   AEaten = false;
   switch (AEvent.Kind) {
     case TInputEvent::ieKey:
-    case TInputEvent::ieChar: return TakeKey(AEvent, AFilter, AMin, AMax, ARemove, AMsg, AEaten);
-    default: return TakeMouse(AEvent, AFilter, AMin, AMax, ARemove, AMsg, AEaten);
+    case TInputEvent::ieChar:
+      return TakeKey(AEvent, AFilter, AMin, AMax, ARemove, AMsg, AEaten);
+    default:
+      return TakeMouse(AEvent, AFilter, AMin, AMax, ARemove, AMsg, AEaten);
   }
 }
 
@@ -528,15 +567,17 @@ void InputUpdateKeyState(const MSG& AMsg) {
           (AMsg.message >= WM_NCMOUSEMOVE && AMsg.message <= WM_NCXBUTTONDBLCLK)) {
         bool Shift = (GAsyncKeys[VK_SHIFT] & KeyDown) != 0;
         bool Ctrl = (GAsyncKeys[VK_CONTROL] & KeyDown) != 0;
-        if (((GSyncKeys[VK_SHIFT] & KeyDown) != 0) != Shift) SetKeyWithGeneric(GSyncKeys, VK_LSHIFT, Shift);
-        if (((GSyncKeys[VK_CONTROL] & KeyDown) != 0) != Ctrl) SetKeyWithGeneric(GSyncKeys, VK_LCONTROL, Ctrl);
+        if (((GSyncKeys[VK_SHIFT] & KeyDown) != 0) != Shift)
+          SetKeyWithGeneric(GSyncKeys, VK_LSHIFT, Shift);
+        if (((GSyncKeys[VK_CONTROL] & KeyDown) != 0) != Ctrl)
+          SetKeyWithGeneric(GSyncKeys, VK_LCONTROL, Ctrl);
       }
       break;
     }
   }
 }
 
-// [SECTION] Capture, cursor position and confinement -----------------------------------------------
+// [SECTION] Capture, cursor position and confinement ----------------------------------------------
 
 HWND SetCapture(HWND AWnd) {
   TWnd* W = AWnd ? WndFromHandle(AWnd) : nullptr;
@@ -621,7 +662,7 @@ BOOL MessageBeep(UINT AType) {
   return TRUE;
 }
 
-// [SECTION] Key state and the keyboard layout ------------------------------------------------------
+// [SECTION] Key state and the keyboard layout -----------------------------------------------------
 
 SHORT GetKeyState(int AVirtKey) {
   BYTE K = GSyncKeys[AVirtKey & 0xFF];
@@ -656,18 +697,19 @@ struct TKeyChar {
 };
 
 const TKeyChar KeyChars[] = {
-    {'1', '1', '!', 0x02},       {'2', '2', '@', 0x03},           {'3', '3', '#', 0x04},
-    {'4', '4', '$', 0x05},       {'5', '5', '%', 0x06},           {'6', '6', '^', 0x07},
-    {'7', '7', '&', 0x08},       {'8', '8', '*', 0x09},           {'9', '9', '(', 0x0A},
-    {'0', '0', ')', 0x0B},       {VK_OEM_MINUS, '-', '_', 0x0C},  {VK_OEM_PLUS, '=', '+', 0x0D},
-    {VK_OEM_4, '[', '{', 0x1A},  {VK_OEM_6, ']', '}', 0x1B},      {VK_OEM_1, ';', ':', 0x27},
-    {VK_OEM_7, '\'', '"', 0x28}, {VK_OEM_3, '`', '~', 0x29},      {VK_OEM_5, '\\', '|', 0x2B},
+    {'1', '1', '!', 0x02},          {'2', '2', '@', 0x03},           {'3', '3', '#', 0x04},
+    {'4', '4', '$', 0x05},          {'5', '5', '%', 0x06},           {'6', '6', '^', 0x07},
+    {'7', '7', '&', 0x08},          {'8', '8', '*', 0x09},           {'9', '9', '(', 0x0A},
+    {'0', '0', ')', 0x0B},          {VK_OEM_MINUS, '-', '_', 0x0C},  {VK_OEM_PLUS, '=', '+', 0x0D},
+    {VK_OEM_4, '[', '{', 0x1A},     {VK_OEM_6, ']', '}', 0x1B},      {VK_OEM_1, ';', ':', 0x27},
+    {VK_OEM_7, '\'', '"', 0x28},    {VK_OEM_3, '`', '~', 0x29},      {VK_OEM_5, '\\', '|', 0x2B},
     {VK_OEM_COMMA, ',', '<', 0x33}, {VK_OEM_PERIOD, '.', '>', 0x34}, {VK_OEM_2, '/', '?', 0x35},
-    {VK_SPACE, ' ', ' ', 0x39},  {VK_OEM_102, '\\', '|', 0x56},
+    {VK_SPACE, ' ', ' ', 0x39},     {VK_OEM_102, '\\', '|', 0x56},
 };
 
-const WORD LetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                             0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+const WORD LetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
 struct TKeyScan {
   int Vk;
@@ -676,26 +718,65 @@ struct TKeyScan {
 };
 
 const TKeyScan OtherScans[] = {
-    {VK_ESCAPE, 0x01, "Esc"},     {VK_BACK, 0x0E, "Backspace"}, {VK_TAB, 0x0F, "Tab"},
-    {VK_RETURN, 0x1C, "Enter"},   {VK_CONTROL, 0x1D, "Ctrl"},   {VK_LCONTROL, 0x1D, "Ctrl"},
-    {VK_RCONTROL, 0x1D, "Right Ctrl"}, {VK_SHIFT, 0x2A, "Shift"}, {VK_LSHIFT, 0x2A, "Shift"},
-    {VK_RSHIFT, 0x36, "Right Shift"}, {VK_MULTIPLY, 0x37, "Num *"}, {VK_MENU, 0x38, "Alt"},
-    {VK_LMENU, 0x38, "Alt"},       {VK_RMENU, 0x38, "Right Alt"}, {VK_CAPITAL, 0x3A, "Caps Lock"},
-    {VK_F1, 0x3B, "F1"},          {VK_F2, 0x3C, "F2"},          {VK_F3, 0x3D, "F3"},
-    {VK_F4, 0x3E, "F4"},          {VK_F5, 0x3F, "F5"},          {VK_F6, 0x40, "F6"},
-    {VK_F7, 0x41, "F7"},          {VK_F8, 0x42, "F8"},          {VK_F9, 0x43, "F9"},
-    {VK_F10, 0x44, "F10"},        {VK_NUMLOCK, 0x45, "Num Lock"}, {VK_SCROLL, 0x46, "Scroll Lock"},
-    {VK_HOME, 0x47, "Home"},      {VK_UP, 0x48, "Up"},          {VK_PRIOR, 0x49, "Page Up"},
-    {VK_SUBTRACT, 0x4A, "Num -"}, {VK_LEFT, 0x4B, "Left"},      {VK_CLEAR, 0x4C, "Num 5"},
-    {VK_RIGHT, 0x4D, "Right"},    {VK_ADD, 0x4E, "Num +"},      {VK_END, 0x4F, "End"},
-    {VK_DOWN, 0x50, "Down"},      {VK_NEXT, 0x51, "Page Down"}, {VK_INSERT, 0x52, "Insert"},
-    {VK_DELETE, 0x53, "Delete"},  {VK_F11, 0x57, "F11"},        {VK_F12, 0x58, "F12"},
-    {VK_LWIN, 0x5B, "Left Windows"}, {VK_RWIN, 0x5C, "Right Windows"}, {VK_APPS, 0x5D, "Application"},
-    {VK_NUMPAD7, 0x47, "Num 7"},  {VK_NUMPAD8, 0x48, "Num 8"},  {VK_NUMPAD9, 0x49, "Num 9"},
-    {VK_NUMPAD4, 0x4B, "Num 4"},  {VK_NUMPAD5, 0x4C, "Num 5"},  {VK_NUMPAD6, 0x4D, "Num 6"},
-    {VK_NUMPAD1, 0x4F, "Num 1"},  {VK_NUMPAD2, 0x50, "Num 2"},  {VK_NUMPAD3, 0x51, "Num 3"},
-    {VK_NUMPAD0, 0x52, "Num 0"},  {VK_DECIMAL, 0x53, "Num Del"}, {VK_DIVIDE, 0x35, "Num /"},
-    {VK_PAUSE, 0x45, "Pause"},    {VK_SNAPSHOT, 0x37, "Prnt Scrn"},
+    {VK_ESCAPE, 0x01, "Esc"},
+    {VK_BACK, 0x0E, "Backspace"},
+    {VK_TAB, 0x0F, "Tab"},
+    {VK_RETURN, 0x1C, "Enter"},
+    {VK_CONTROL, 0x1D, "Ctrl"},
+    {VK_LCONTROL, 0x1D, "Ctrl"},
+    {VK_RCONTROL, 0x1D, "Right Ctrl"},
+    {VK_SHIFT, 0x2A, "Shift"},
+    {VK_LSHIFT, 0x2A, "Shift"},
+    {VK_RSHIFT, 0x36, "Right Shift"},
+    {VK_MULTIPLY, 0x37, "Num *"},
+    {VK_MENU, 0x38, "Alt"},
+    {VK_LMENU, 0x38, "Alt"},
+    {VK_RMENU, 0x38, "Right Alt"},
+    {VK_CAPITAL, 0x3A, "Caps Lock"},
+    {VK_F1, 0x3B, "F1"},
+    {VK_F2, 0x3C, "F2"},
+    {VK_F3, 0x3D, "F3"},
+    {VK_F4, 0x3E, "F4"},
+    {VK_F5, 0x3F, "F5"},
+    {VK_F6, 0x40, "F6"},
+    {VK_F7, 0x41, "F7"},
+    {VK_F8, 0x42, "F8"},
+    {VK_F9, 0x43, "F9"},
+    {VK_F10, 0x44, "F10"},
+    {VK_NUMLOCK, 0x45, "Num Lock"},
+    {VK_SCROLL, 0x46, "Scroll Lock"},
+    {VK_HOME, 0x47, "Home"},
+    {VK_UP, 0x48, "Up"},
+    {VK_PRIOR, 0x49, "Page Up"},
+    {VK_SUBTRACT, 0x4A, "Num -"},
+    {VK_LEFT, 0x4B, "Left"},
+    {VK_CLEAR, 0x4C, "Num 5"},
+    {VK_RIGHT, 0x4D, "Right"},
+    {VK_ADD, 0x4E, "Num +"},
+    {VK_END, 0x4F, "End"},
+    {VK_DOWN, 0x50, "Down"},
+    {VK_NEXT, 0x51, "Page Down"},
+    {VK_INSERT, 0x52, "Insert"},
+    {VK_DELETE, 0x53, "Delete"},
+    {VK_F11, 0x57, "F11"},
+    {VK_F12, 0x58, "F12"},
+    {VK_LWIN, 0x5B, "Left Windows"},
+    {VK_RWIN, 0x5C, "Right Windows"},
+    {VK_APPS, 0x5D, "Application"},
+    {VK_NUMPAD7, 0x47, "Num 7"},
+    {VK_NUMPAD8, 0x48, "Num 8"},
+    {VK_NUMPAD9, 0x49, "Num 9"},
+    {VK_NUMPAD4, 0x4B, "Num 4"},
+    {VK_NUMPAD5, 0x4C, "Num 5"},
+    {VK_NUMPAD6, 0x4D, "Num 6"},
+    {VK_NUMPAD1, 0x4F, "Num 1"},
+    {VK_NUMPAD2, 0x50, "Num 2"},
+    {VK_NUMPAD3, 0x51, "Num 3"},
+    {VK_NUMPAD0, 0x52, "Num 0"},
+    {VK_DECIMAL, 0x53, "Num Del"},
+    {VK_DIVIDE, 0x35, "Num /"},
+    {VK_PAUSE, 0x45, "Pause"},
+    {VK_SNAPSHOT, 0x37, "Prnt Scrn"},
 };
 
 bool Down(const BYTE* AKeys, int AVk) { return AKeys && (AKeys[AVk] & KeyDown) != 0; }
@@ -729,7 +810,8 @@ UINT MapVirtualKey(UINT ACode, UINT AMapType) {
       if (ACode >= VK_NUMPAD0 && ACode <= VK_NUMPAD9) return '0' + (ACode - VK_NUMPAD0);
       return 0;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -743,18 +825,23 @@ SHORT VkKeyScan(char AChar) {
   }
   switch (C) {
     case '\r':
-    case '\n': return VK_RETURN;
-    case '\t': return VK_TAB;
-    case '\b': return VK_BACK;
-    case 0x1B: return VK_ESCAPE;
-    default: break;
+    case '\n':
+      return VK_RETURN;
+    case '\t':
+      return VK_TAB;
+    case '\b':
+      return VK_BACK;
+    case 0x1B:
+      return VK_ESCAPE;
+    default:
+      break;
   }
   if (C >= 1 && C <= 26) return static_cast<SHORT>(0x200 | ('A' + C - 1));
   return -1;
 }
 
-int ToUnicode(UINT AVirtKey, UINT /*AScanCode*/, const BYTE* AKeyState, char16_t* ABuffer, int ASize,
-              UINT /*AFlags*/) {
+int ToUnicode(UINT AVirtKey, UINT /*AScanCode*/, const BYTE* AKeyState, char16_t* ABuffer,
+              int ASize, UINT /*AFlags*/) {
   if (!ABuffer || ASize <= 0) return 0;
   bool Shift = Down(AKeyState, VK_SHIFT);
   bool Ctrl = Down(AKeyState, VK_CONTROL);
@@ -765,33 +852,67 @@ int ToUnicode(UINT AVirtKey, UINT /*AScanCode*/, const BYTE* AKeyState, char16_t
   // Ctrl with Alt (AltGr) makes nothing on the US layout.
   if (Ctrl && Alt) return 0;
   if (AVirtKey >= 'A' && AVirtKey <= 'Z') {
-    if (Ctrl) C = static_cast<int>(AVirtKey - 'A' + 1);
-    else C = (Shift != Caps) ? static_cast<int>(AVirtKey) : static_cast<int>(AVirtKey - 'A' + 'a');
+    if (Ctrl)
+      C = static_cast<int>(AVirtKey - 'A' + 1);
+    else
+      C = (Shift != Caps) ? static_cast<int>(AVirtKey) : static_cast<int>(AVirtKey - 'A' + 'a');
   } else if (AVirtKey >= VK_NUMPAD0 && AVirtKey <= VK_NUMPAD9) {
     if (NumLock && !Ctrl) C = static_cast<int>('0' + AVirtKey - VK_NUMPAD0);
   } else {
     switch (AVirtKey) {
-      case VK_RETURN: C = Ctrl ? '\n' : '\r'; break;
-      case VK_BACK: C = Ctrl ? 0x7F : '\b'; break;
-      case VK_TAB: C = Ctrl ? -1 : '\t'; break;
-      case VK_ESCAPE: C = 0x1B; break;
-      case VK_CANCEL: C = Ctrl ? 0x03 : -1; break;
-      case VK_MULTIPLY: C = '*'; break;
-      case VK_ADD: C = '+'; break;
-      case VK_SUBTRACT: C = '-'; break;
-      case VK_DIVIDE: C = '/'; break;
-      case VK_DECIMAL: C = NumLock ? '.' : -1; break;
+      case VK_RETURN:
+        C = Ctrl ? '\n' : '\r';
+        break;
+      case VK_BACK:
+        C = Ctrl ? 0x7F : '\b';
+        break;
+      case VK_TAB:
+        C = Ctrl ? -1 : '\t';
+        break;
+      case VK_ESCAPE:
+        C = 0x1B;
+        break;
+      case VK_CANCEL:
+        C = Ctrl ? 0x03 : -1;
+        break;
+      case VK_MULTIPLY:
+        C = '*';
+        break;
+      case VK_ADD:
+        C = '+';
+        break;
+      case VK_SUBTRACT:
+        C = '-';
+        break;
+      case VK_DIVIDE:
+        C = '/';
+        break;
+      case VK_DECIMAL:
+        C = NumLock ? '.' : -1;
+        break;
       default:
         for (const TKeyChar& K : KeyChars)
           if (K.Vk == static_cast<int>(AVirtKey)) {
             if (Ctrl) {
               switch (AVirtKey) {
-                case VK_OEM_4: C = 0x1B; break;
-                case VK_OEM_5: C = 0x1C; break;
-                case VK_OEM_6: C = 0x1D; break;
-                case VK_OEM_MINUS: C = Shift ? 0x1F : -1; break;
-                case VK_SPACE: C = ' '; break;
-                default: C = -1; break;
+                case VK_OEM_4:
+                  C = 0x1B;
+                  break;
+                case VK_OEM_5:
+                  C = 0x1C;
+                  break;
+                case VK_OEM_6:
+                  C = 0x1D;
+                  break;
+                case VK_OEM_MINUS:
+                  C = Shift ? 0x1F : -1;
+                  break;
+                case VK_SPACE:
+                  C = ' ';
+                  break;
+                default:
+                  C = -1;
+                  break;
               }
             } else {
               C = Shift ? K.Shifted : K.Plain;
@@ -812,9 +933,12 @@ int GetKeyNameText(LONG ALParam, LPSTR ABuffer, int ASize) {
   bool Ext = (ALParam & (1 << 24)) != 0;
   String Name;
   UINT Vk = MapVirtualKey(Scan, MAPVK_VSC_TO_VK_EX);
-  if (Vk >= 'A' && Vk <= 'Z') Name = String(1, static_cast<char>(Vk));
-  else if (UINT Ch = MapVirtualKey(Vk, MAPVK_VK_TO_CHAR); Ch && Vk != VK_SPACE) Name = String(1, static_cast<char>(Ch));
-  else if (Vk == VK_SPACE) Name = "Space";
+  if (Vk >= 'A' && Vk <= 'Z')
+    Name = String(1, static_cast<char>(Vk));
+  else if (UINT Ch = MapVirtualKey(Vk, MAPVK_VK_TO_CHAR); Ch && Vk != VK_SPACE)
+    Name = String(1, static_cast<char>(Ch));
+  else if (Vk == VK_SPACE)
+    Name = "Space";
   else {
     for (const TKeyScan& K : OtherScans)
       if (K.Scan == Scan) {
@@ -847,14 +971,14 @@ BOOL TranslateMessage(const MSG* AMsg) {
     Keys[VK_LMENU] &= static_cast<BYTE>(~KeyDown);
     Keys[VK_RMENU] &= static_cast<BYTE>(~KeyDown);
   }
-  int N = ToUnicode(static_cast<UINT>(AMsg->wParam), static_cast<UINT>((AMsg->lParam >> 16) & 0xFF), Keys,
-                    Buf, 4, 0);
+  int N = ToUnicode(static_cast<UINT>(AMsg->wParam), static_cast<UINT>((AMsg->lParam >> 16) & 0xFF),
+                    Keys, Buf, 4, 0);
   UINT CharMsg = AMsg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   for (int I = 0; I < N; ++I) PostMessage(AMsg->hwnd, CharMsg, Buf[I], AMsg->lParam);
   return TRUE;
 }
 
-// [SECTION] Mouse tracking -------------------------------------------------------------------------
+// [SECTION] Mouse tracking ------------------------------------------------------------------------
 
 namespace {
 
@@ -903,7 +1027,8 @@ void InputTrackMove(TWnd* AWnd, LRESULT AHit, POINT AScreen) {
   }
   if ((GTrack.Flags & TME_HOVER) && GTrack.HoverTimer) {
     int CX = 4, CY = 4;
-    if (std::abs(AScreen.x - GTrack.HoverPos.x) > CX / 2 || std::abs(AScreen.y - GTrack.HoverPos.y) > CY / 2) {
+    if (std::abs(AScreen.x - GTrack.HoverPos.x) > CX / 2 ||
+        std::abs(AScreen.y - GTrack.HoverPos.y) > CY / 2) {
       GTrack.HoverPos = AScreen;
       TimerKillSystem(GTrack.HoverTimer);
       GTrack.HoverTimer = TimerSetSystem(GTrack.HoverTime, HoverTimerProc, 0);
@@ -946,9 +1071,11 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent) {
     return TRUE;
   }
   GTrack.Wnd = W;
-  GTrack.Flags = (GTrack.Flags & (TME_LEAVE | TME_HOVER)) | (AEvent->dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT));
+  GTrack.Flags = (GTrack.Flags & (TME_LEAVE | TME_HOVER)) |
+                 (AEvent->dwFlags & (TME_LEAVE | TME_HOVER | TME_NONCLIENT));
   if (AEvent->dwFlags & TME_HOVER) {
-    GTrack.HoverTime = AEvent->dwHoverTime == HOVER_DEFAULT ? 400 : std::max<DWORD>(AEvent->dwHoverTime, 1);
+    GTrack.HoverTime =
+        AEvent->dwHoverTime == HOVER_DEFAULT ? 400 : std::max<DWORD>(AEvent->dwHoverTime, 1);
     GTrack.HoverPos = GCursor;
     if (GTrack.HoverTimer) TimerKillSystem(GTrack.HoverTimer);
     GTrack.HoverTimer = TimerSetSystem(GTrack.HoverTime, HoverTimerProc, 0);

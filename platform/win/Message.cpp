@@ -29,7 +29,8 @@ POINT GLastPos;
 
 bool WindowMatches(HWND AFilter, HWND AWnd) {
   if (!AFilter) return true;
-  if (AFilter == reinterpret_cast<HWND>(-1) || AFilter == reinterpret_cast<HWND>(1)) return AWnd == nullptr;
+  if (AFilter == reinterpret_cast<HWND>(-1) || AFilter == reinterpret_cast<HWND>(1))
+    return AWnd == nullptr;
   return AWnd == AFilter || IsChild(AFilter, AWnd);
 }
 
@@ -74,7 +75,8 @@ bool TakeMessage(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
     auto& I = Input();
     UInt64 After = 0;
     for (;;) {
-      auto It = std::find_if(I.begin(), I.end(), [After](const TInputEvent& X) { return X.Seq > After; });
+      auto It =
+          std::find_if(I.begin(), I.end(), [After](const TInputEvent& X) { return X.Seq > After; });
       if (It == I.end()) break;
       TInputEvent E = *It;
       After = E.Seq;
@@ -109,7 +111,8 @@ bool TakeMessage(MSG& AMsg, HWND AFilter, UINT AMin, UINT AMax, UINT AFlags) {
   }
   // Rule: the message hook sees every message taken from the queue and may change it.
   if (HookActive(WH_GETMESSAGE))
-    HookCall(WH_GETMESSAGE, HC_ACTION, Remove ? PM_REMOVE : PM_NOREMOVE, reinterpret_cast<LPARAM>(&AMsg));
+    HookCall(WH_GETMESSAGE, HC_ACTION, Remove ? PM_REMOVE : PM_NOREMOVE,
+             reinterpret_cast<LPARAM>(&AMsg));
   return true;
 }
 
@@ -129,7 +132,8 @@ void MsgQueueInput(const TInputEvent& AEvent) {
   TInputEvent E = AEvent;
   E.Seq = ++GNextSeq;
   // Rule: moves in a row merge into the last one, as the desktop's do.
-  if (E.Kind == TInputEvent::ieMouseMove && !I.empty() && I.back().Kind == TInputEvent::ieMouseMove) {
+  if (E.Kind == TInputEvent::ieMouseMove && !I.empty() &&
+      I.back().Kind == TInputEvent::ieMouseMove) {
     I.back() = E;
     return;
   }
@@ -138,13 +142,15 @@ void MsgQueueInput(const TInputEvent& AEvent) {
 
 void MsgDropInput(UInt64 ASeq) {
   auto& I = Input();
-  I.erase(std::remove_if(I.begin(), I.end(), [ASeq](const TInputEvent& X) { return X.Seq == ASeq; }),
-          I.end());
+  I.erase(
+      std::remove_if(I.begin(), I.end(), [ASeq](const TInputEvent& X) { return X.Seq == ASeq; }),
+      I.end());
 }
 
 void MsgRemoveWindow(HWND AWnd) {
   auto& P = Posted();
-  P.erase(std::remove_if(P.begin(), P.end(), [AWnd](const MSG& M) { return M.hwnd == AWnd; }), P.end());
+  P.erase(std::remove_if(P.begin(), P.end(), [AWnd](const MSG& M) { return M.hwnd == AWnd; }),
+          P.end());
 }
 
 size_t MsgPendingCount() { return Posted().size() + Input().size() + (GQuit ? 1 : 0); }
@@ -159,7 +165,8 @@ DWORD MsgTime() { return GLastTime; }
 
 BOOL PostMessage(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
   if (AWnd == HWND_BROADCAST) {
-    for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next) PostMessage(C->Handle, AMsg, AWParam, ALParam);
+    for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next)
+      PostMessage(C->Handle, AMsg, AWParam, ALParam);
     return TRUE;
   }
   if (AWnd && !WndFromHandle(AWnd)) return FALSE;
@@ -226,9 +233,12 @@ DWORD GetQueueStatus(UINT AFlags) {
   DWORD Status = 0;
   if (!Posted().empty()) Status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   for (const TInputEvent& E : Input()) {
-    if (E.Kind == TInputEvent::ieMouseMove) Status |= QS_MOUSEMOVE;
-    else if (E.Kind == TInputEvent::ieKey || E.Kind == TInputEvent::ieChar) Status |= QS_KEY;
-    else Status |= QS_MOUSEBUTTON;
+    if (E.Kind == TInputEvent::ieMouseMove)
+      Status |= QS_MOUSEMOVE;
+    else if (E.Kind == TInputEvent::ieKey || E.Kind == TInputEvent::ieChar)
+      Status |= QS_KEY;
+    else
+      Status |= QS_MOUSEBUTTON;
   }
   if (PaintPending()) Status |= QS_PAINT;
   if (TimerTimeToNext() == 0) Status |= QS_TIMER;
@@ -238,7 +248,9 @@ DWORD GetQueueStatus(UINT AFlags) {
 
 BOOL GetInputState() { return Input().empty() ? FALSE : TRUE; }
 
-DWORD GetMessagePos() { return MAKELONG(static_cast<WORD>(GLastPos.x), static_cast<WORD>(GLastPos.y)); }
+DWORD GetMessagePos() {
+  return MAKELONG(static_cast<WORD>(GLastPos.x), static_cast<WORD>(GLastPos.y));
+}
 LONG GetMessageTime() { return static_cast<LONG>(GLastTime); }
 LPARAM GetMessageExtraInfo() { return 0; }
 

@@ -7,7 +7,7 @@
 
 #include "win/WinTypes.h"
 
-// [SECTION] Message numbers ------------------------------------------------------------------------
+// [SECTION] Message numbers -----------------------------------------------------------------------
 
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;
@@ -320,7 +320,7 @@ constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_RIGHT = 7;
 constexpr WORD SB_ENDSCROLL = 8;
 
-// [SECTION] Records that messages point at -------------------------------------------------------
+// [SECTION] Records that messages point at --------------------------------------------------------
 
 struct CREATESTRUCT {
   LPVOID lpCreateParams = nullptr;
@@ -374,7 +374,7 @@ struct COPYDATASTRUCT {
   LPVOID lpData = nullptr;
 };
 
-// [SECTION] The message record and its typed views ---------------------------------------------
+// [SECTION] The message record and its typed views ------------------------------------------------
 
 // The framework's message record: a window procedure's arguments and its result.
 struct TMessage {

@@ -24,11 +24,16 @@ struct TButtonTrack {
 
 int ButtonOfHit(LRESULT AHit, bool AMaximized) {
   switch (AHit) {
-    case HTCLOSE: return fbClose;
-    case HTMAXBUTTON: return AMaximized ? fbRestore : fbMaximize;
-    case HTMINBUTTON: return fbMinimize;
-    case HTHELP: return fbHelp;
-    default: return -1;
+    case HTCLOSE:
+      return fbClose;
+    case HTMAXBUTTON:
+      return AMaximized ? fbRestore : fbMaximize;
+    case HTMINBUTTON:
+      return fbMinimize;
+    case HTHELP:
+      return fbHelp;
+    default:
+      return -1;
   }
 }
 
@@ -99,8 +104,10 @@ TFrameLayout NcLayout(const TWnd* AWnd, int AWidth, int AHeight) {
     L.MenuBar = RECT{R.left, R.top, R.right, std::min(R.bottom, R.top + MH)};
     R.top += MH;
   }
-  if (X & WS_EX_CLIENTEDGE) L.EdgeWidth = GetSystemMetrics(SM_CXEDGE);
-  else if (X & WS_EX_STATICEDGE) L.EdgeWidth = GetSystemMetrics(SM_CXBORDER);
+  if (X & WS_EX_CLIENTEDGE)
+    L.EdgeWidth = GetSystemMetrics(SM_CXEDGE);
+  else if (X & WS_EX_STATICEDGE)
+    L.EdgeWidth = GetSystemMetrics(SM_CXBORDER);
   if (L.EdgeWidth) {
     L.EdgeOuter = R;
     R.left += L.EdgeWidth;
@@ -113,8 +120,12 @@ TFrameLayout NcLayout(const TWnd* AWnd, int AWidth, int AHeight) {
   bool H = (S & WS_HSCROLL) && R.bottom - R.top >= SY;
   bool Left = (X & WS_EX_LEFTSCROLLBAR) != 0;
   if (V) {
-    L.VScroll = Left ? RECT{R.left, R.top, R.left + SX, R.bottom} : RECT{R.right - SX, R.top, R.right, R.bottom};
-    if (Left) R.left += SX; else R.right -= SX;
+    L.VScroll = Left ? RECT{R.left, R.top, R.left + SX, R.bottom}
+                     : RECT{R.right - SX, R.top, R.right, R.bottom};
+    if (Left)
+      R.left += SX;
+    else
+      R.right -= SX;
   }
   if (H) {
     L.HScroll = RECT{R.left, R.bottom - SY, R.right, R.bottom};
@@ -131,7 +142,8 @@ TFrameLayout NcLayout(const TWnd* AWnd, int AWidth, int AHeight) {
 }
 
 TFrameLayout NcLayoutOf(const TWnd* AWnd) {
-  return NcLayout(AWnd, AWnd->Window.right - AWnd->Window.left, AWnd->Window.bottom - AWnd->Window.top);
+  return NcLayout(AWnd, AWnd->Window.right - AWnd->Window.left,
+                  AWnd->Window.bottom - AWnd->Window.top);
 }
 
 RECT NcClientFromWindow(const TWnd* AWnd, const RECT& AWindow) {
@@ -146,18 +158,21 @@ LRESULT NcHitTest(TWnd* AWnd, POINT AScreen) {
   if (!RectContains(L.Window, P)) return HTNOWHERE;
   if (AWnd->Style & WS_MINIMIZE) return HTCAPTION;
   // The client area as the window has it (its WM_NCCALCSIZE may differ from the default).
-  RECT Client = RectOffset(RECT{0, 0, AWnd->ClientWidth(), AWnd->ClientHeight()},
-                           AWnd->Client.left - AWnd->Window.left, AWnd->Client.top - AWnd->Window.top);
+  RECT Client =
+      RectOffset(RECT{0, 0, AWnd->ClientWidth(), AWnd->ClientHeight()},
+                 AWnd->Client.left - AWnd->Window.left, AWnd->Client.top - AWnd->Window.top);
   if (RectContains(Client, P)) return HTCLIENT;
-  if (L.BorderWidth && !RectContains(RECT{L.BorderWidth, L.BorderWidth, L.Window.right - L.BorderWidth,
-                                           L.Window.bottom - L.BorderWidth},
-                                      P)) {
+  if (L.BorderWidth &&
+      !RectContains(RECT{L.BorderWidth, L.BorderWidth, L.Window.right - L.BorderWidth,
+                         L.Window.bottom - L.BorderWidth},
+                    P)) {
     if (L.Border != fbrSizing || (AWnd->Style & WS_MAXIMIZE)) return HTBORDER;
     int Corner = GetSystemMetrics(SM_CYSIZE) + L.BorderWidth;
     bool Left = P.x < Corner, Right = P.x >= L.Window.right - Corner;
     bool Top = P.y < Corner, Bottom = P.y >= L.Window.bottom - Corner;
     if (P.y < L.BorderWidth) return Left ? HTTOPLEFT : Right ? HTTOPRIGHT : HTTOP;
-    if (P.y >= L.Window.bottom - L.BorderWidth) return Left ? HTBOTTOMLEFT : Right ? HTBOTTOMRIGHT : HTBOTTOM;
+    if (P.y >= L.Window.bottom - L.BorderWidth)
+      return Left ? HTBOTTOMLEFT : Right ? HTBOTTOMRIGHT : HTBOTTOM;
     if (P.x < L.BorderWidth) return Top ? HTTOPLEFT : Bottom ? HTBOTTOMLEFT : HTLEFT;
     return Top ? HTTOPRIGHT : Bottom ? HTBOTTOMRIGHT : HTRIGHT;
   }
@@ -183,15 +198,17 @@ LRESULT NcHitTest(TWnd* AWnd, POINT AScreen) {
 void NcPaint(TWnd* AWnd, HRGN AClip) {
   if (!WndReallyVisible(AWnd) || (AWnd->Style & WS_MINIMIZE)) return;
   TFrameLayout L = NcLayoutOf(AWnd);
-  RECT Client = RectOffset(RECT{0, 0, AWnd->ClientWidth(), AWnd->ClientHeight()},
-                           AWnd->Client.left - AWnd->Window.left, AWnd->Client.top - AWnd->Window.top);
+  RECT Client =
+      RectOffset(RECT{0, 0, AWnd->ClientWidth(), AWnd->ClientHeight()},
+                 AWnd->Client.left - AWnd->Window.left, AWnd->Client.top - AWnd->Window.top);
   if (Client == L.Window) return;
   HRGN Copy = nullptr;
   if (AClip && reinterpret_cast<uintptr_t>(AClip) != 1 && RgnData(AClip)) {
     Copy = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(Copy, AClip, nullptr, RGN_COPY);
   }
-  HDC DC = GetDCEx(AWnd->Handle, Copy, DCX_WINDOW | DCX_CACHE | DCX_USESTYLE | (Copy ? DCX_INTERSECTRGN : 0));
+  HDC DC = GetDCEx(AWnd->Handle, Copy,
+                   DCX_WINDOW | DCX_CACHE | DCX_USESTYLE | (Copy ? DCX_INTERSECTRGN : 0));
   if (!DC) return;
   ExcludeClipRect(DC, Client.left, Client.top, Client.right, Client.bottom);
   TFrameState S;
@@ -204,7 +221,8 @@ void NcPaint(TWnd* AWnd, HRGN AClip) {
   S.Maximized = (AWnd->Style & WS_MAXIMIZE) != 0;
   S.Text = AWnd->Text;
   S.SmallIcon = AWnd->IconSmall ? AWnd->IconSmall : (AWnd->Class ? AWnd->Class->IconSm : nullptr);
-  if (GButtonTrack.Wnd == AWnd && GButtonTrack.Inside) S.PushedButton = ButtonOfHit(GButtonTrack.Hit, S.Maximized);
+  if (GButtonTrack.Wnd == AWnd && GButtonTrack.Inside)
+    S.PushedButton = ButtonOfHit(GButtonTrack.Hit, S.Maximized);
   TFramePainter* P = GetFramePainter();
   int SavedDC = SaveDC(DC);
   if (L.Border != fbrNone) P->DrawBorder(DC, L, S);
@@ -232,7 +250,7 @@ void NcPaint(TWnd* AWnd, HRGN AClip) {
   ReleaseDC(AWnd->Handle, DC);
 }
 
-// [SECTION] The non-client mouse -------------------------------------------------------------------
+// [SECTION] The non-client mouse ------------------------------------------------------------------
 
 namespace {
 
@@ -376,9 +394,9 @@ LRESULT NcDefMessage(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, bool
           if (Hit == HTMAXBUTTON && !(AWnd->Style & WS_MAXIMIZEBOX)) return 0;
           if (Hit == HTMINBUTTON && !(AWnd->Style & WS_MINIMIZEBOX)) return 0;
           if (!TrackCaptionButton(AWnd, Hit) || !WndFind(H)) return 0;
-          WPARAM Cmd = Hit == HTCLOSE       ? SC_CLOSE
-                       : Hit == HTMINBUTTON ? SC_MINIMIZE
-                       : Hit == HTHELP      ? SC_CONTEXTHELP
+          WPARAM Cmd = Hit == HTCLOSE                ? SC_CLOSE
+                       : Hit == HTMINBUTTON          ? SC_MINIMIZE
+                       : Hit == HTHELP               ? SC_CONTEXTHELP
                        : (AWnd->Style & WS_MAXIMIZE) ? SC_RESTORE
                                                      : SC_MAXIMIZE;
           WndSend(AWnd, WM_SYSCOMMAND, Cmd, ALParam);
@@ -386,23 +404,28 @@ LRESULT NcDefMessage(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, bool
         }
         case HTVSCROLL:
         case HTHSCROLL:
-          WndSend(AWnd, WM_SYSCOMMAND, (Hit == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) + static_cast<WPARAM>(Hit), ALParam);
+          WndSend(AWnd, WM_SYSCOMMAND,
+                  (Hit == HTVSCROLL ? SC_VSCROLL : SC_HSCROLL) + static_cast<WPARAM>(Hit), ALParam);
           return 0;
         case HTMENU:
           WndSend(AWnd, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, ALParam);
           return 0;
-        default: return 0;
+        default:
+          return 0;
       }
     case WM_NCLBUTTONDBLCLK:
       if (Hit == HTCAPTION && (AWnd->Style & WS_MAXIMIZEBOX)) {
-        WndSend(AWnd, WM_SYSCOMMAND, (AWnd->Style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, ALParam);
+        WndSend(AWnd, WM_SYSCOMMAND, (AWnd->Style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE,
+                ALParam);
         return 0;
       }
       if (Hit == HTSYSMENU) {
-        if (!(AWnd->Class && (AWnd->Class->Style & CS_NOCLOSE))) WndSend(AWnd, WM_SYSCOMMAND, SC_CLOSE, ALParam);
+        if (!(AWnd->Class && (AWnd->Class->Style & CS_NOCLOSE)))
+          WndSend(AWnd, WM_SYSCOMMAND, SC_CLOSE, ALParam);
         return 0;
       }
-      if (Hit == HTVSCROLL || Hit == HTHSCROLL) return NcDefMessage(AWnd, WM_NCLBUTTONDOWN, AWParam, ALParam, AHandled);
+      if (Hit == HTVSCROLL || Hit == HTHSCROLL)
+        return NcDefMessage(AWnd, WM_NCLBUTTONDOWN, AWParam, ALParam, AHandled);
       return 0;
     case WM_NCRBUTTONUP:
       WndSend(AWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(H), ALParam);
@@ -415,6 +438,8 @@ LRESULT NcDefMessage(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, bool
     case WM_NCMBUTTONUP:
     case WM_NCMBUTTONDBLCLK:
       return 0;
-    default: AHandled = false; return 0;
+    default:
+      AHandled = false;
+      return 0;
   }
 }

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstring>
 
-// [SECTION] Surfaces -------------------------------------------------------------------------------
+// [SECTION] Surfaces ------------------------------------------------------------------------------
 
 void TSurface::Resize(int AWidth, int AHeight) {
   AWidth = std::max(AWidth, 0);
@@ -23,10 +23,12 @@ void TSurface::Resize(int AWidth, int AHeight) {
   if (AWidth == Width && AHeight == Height) return;
   // Painters of contexts hold the old pixels.
   DcDropPainters();
-  std::vector<uint32_t> New(static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight), 0xFFFFFFFFu);
+  std::vector<uint32_t> New(static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight),
+                            0xFFFFFFFFu);
   int W = std::min(Width, AWidth), H = std::min(Height, AHeight);
   for (int Y = 0; Y < H; ++Y)
-    std::memcpy(New.data() + static_cast<size_t>(Y) * AWidth, Pixels.data() + static_cast<size_t>(Y) * Width,
+    std::memcpy(New.data() + static_cast<size_t>(Y) * AWidth,
+                Pixels.data() + static_cast<size_t>(Y) * Width,
                 static_cast<size_t>(W) * sizeof(uint32_t));
   Pixels.swap(New);
   Width = AWidth;
@@ -39,7 +41,7 @@ void TSurface::MarkDirty(const RECT& ARect) {
   if (!RectEmpty(R)) Dirty = RectUnion(Dirty, R);
 }
 
-// [SECTION] Update regions -------------------------------------------------------------------------
+// [SECTION] Update regions ------------------------------------------------------------------------
 
 namespace {
 
@@ -93,7 +95,8 @@ void UpdateNow(TWnd* AWnd, UINT AFlags) {
   if (AWnd->Counted && WndReallyVisible(AWnd)) {
     // Rule: a window is painted before its children.
     if (AFlags & RDW_UPDATENOW) {
-      if (!AWnd->Update.IsEmpty() || AWnd->InternalPaint || AWnd->NeedNcPaint) WndSend(AWnd, WM_PAINT, 0, 0);
+      if (!AWnd->Update.IsEmpty() || AWnd->InternalPaint || AWnd->NeedNcPaint)
+        WndSend(AWnd, WM_PAINT, 0, 0);
       if (!AWnd->Destroyed) PaintEraseNow(AWnd);
     } else if (AFlags & RDW_ERASENOW) {
       PaintEraseNow(AWnd);
@@ -119,7 +122,8 @@ TRgnData RegionArg(TWnd* AWnd, const RECT* ARect, HRGN ARgn, UINT AFlags) {
 }  // namespace
 
 void PaintUpdateCount(TWnd* AWnd) {
-  bool Self = !AWnd->Destroyed && (!AWnd->Update.IsEmpty() || AWnd->NeedNcPaint || AWnd->InternalPaint);
+  bool Self =
+      !AWnd->Destroyed && (!AWnd->Update.IsEmpty() || AWnd->NeedNcPaint || AWnd->InternalPaint);
   if (Self == AWnd->Counted) return;
   AWnd->Counted = Self;
   int D = Self ? 1 : -1;
@@ -235,7 +239,7 @@ void PaintPresentAll() {
   }
 }
 
-// [SECTION] BeginPaint and friends -----------------------------------------------------------------
+// [SECTION] BeginPaint and friends ----------------------------------------------------------------
 
 HDC BeginPaint(HWND AWnd, LPPAINTSTRUCT APaint) {
   TWnd* W = WndFromHandle(AWnd);
@@ -323,7 +327,8 @@ BOOL RedrawWindow(HWND AWnd, const RECT* AUpdate, HRGN AUpdateRgn, UINT AFlags) 
     TRgnData R = RegionArg(W, AUpdate, AUpdateRgn, AFlags);
     if ((AFlags & RDW_VALIDATE) && !AUpdate && !AUpdateRgn) R.SetRect(WindowArea(W));
     PaintInvalidate(W, R, AFlags);
-    if ((AFlags & RDW_FRAME) && (AFlags & RDW_INVALIDATE) && !AUpdate && !AUpdateRgn && WndReallyVisible(W)) {
+    if ((AFlags & RDW_FRAME) && (AFlags & RDW_INVALIDATE) && !AUpdate && !AUpdateRgn &&
+        WndReallyVisible(W)) {
       W->NeedNcPaint = true;
       PaintUpdateCount(W);
     }
@@ -333,7 +338,9 @@ BOOL RedrawWindow(HWND AWnd, const RECT* AUpdate, HRGN AUpdateRgn, UINT AFlags) 
 }
 
 BOOL InvalidateRect(HWND AWnd, const RECT* ARect, BOOL AErase) {
-  if (!AWnd) return RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  if (!AWnd)
+    return RedrawWindow(nullptr, nullptr, nullptr,
+                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return RedrawWindow(AWnd, ARect, nullptr, RDW_INVALIDATE | (AErase ? RDW_ERASE : 0));
 }
 
@@ -378,7 +385,7 @@ BOOL LockWindowUpdate(HWND AWnd) {
   return TRUE;
 }
 
-// [SECTION] Scrolling ------------------------------------------------------------------------------
+// [SECTION] Scrolling -----------------------------------------------------------------------------
 
 namespace {
 
@@ -392,19 +399,21 @@ TRgnData MovePixels(TTarget& AT, const TRgnData& ASource, int ADX, int ADY) {
   int W = SB.right - SB.left, H = SB.bottom - SB.top;
   std::vector<uint32_t> Copy(static_cast<size_t>(W) * static_cast<size_t>(H));
   for (int Y = 0; Y < H; ++Y)
-    std::memcpy(Copy.data() + static_cast<size_t>(Y) * W, AT.Pixel(SB.left, SB.top + Y), static_cast<size_t>(W) * 4);
+    std::memcpy(Copy.data() + static_cast<size_t>(Y) * W, AT.Pixel(SB.left, SB.top + Y),
+                static_cast<size_t>(W) * 4);
   for (const RECT& R : Moved.Rects())
     for (int Y = R.top; Y < R.bottom; ++Y)
-      std::memcpy(AT.Pixel(R.left, Y),
-                  Copy.data() + static_cast<size_t>(Y - ADY - SB.top) * W + (R.left - ADX - SB.left),
-                  static_cast<size_t>(R.right - R.left) * 4);
+      std::memcpy(
+          AT.Pixel(R.left, Y),
+          Copy.data() + static_cast<size_t>(Y - ADY - SB.top) * W + (R.left - ADX - SB.left),
+          static_cast<size_t>(R.right - R.left) * 4);
   return Moved;
 }
 
 }  // namespace
 
-int ScrollWindowEx(HWND AWnd, int ADX, int ADY, const RECT* AScroll, const RECT* AClip, HRGN AUpdateRgn,
-                   LPRECT AUpdate, UINT AFlags) {
+int ScrollWindowEx(HWND AWnd, int ADX, int ADY, const RECT* AScroll, const RECT* AClip,
+                   HRGN AUpdateRgn, LPRECT AUpdate, UINT AFlags) {
   TWnd* W = WndFromHandle(AWnd);
   if (!W) return ERROR;
   TWndPin Pin(W);
@@ -412,7 +421,8 @@ int ScrollWindowEx(HWND AWnd, int ADX, int ADY, const RECT* AScroll, const RECT*
   RECT Clip = AClip ? RectIntersection(*AClip, ClientArea(W)) : ClientArea(W);
   bool Children = (AFlags & SW_SCROLLCHILDREN) != 0;
   POINT Origin;
-  DWORD Flags = (W->Style & WS_CLIPSIBLINGS ? DCX_CLIPSIBLINGS : 0) | (Children ? 0 : DCX_CLIPCHILDREN);
+  DWORD Flags =
+      (W->Style & WS_CLIPSIBLINGS ? DCX_CLIPSIBLINGS : 0) | (Children ? 0 : DCX_CLIPCHILDREN);
   TRgnData Vis = DceVisibleRegion(W, Flags, Origin);
   Vis.Offset(-Origin.x, -Origin.y);  // client coordinates
   TRgnData Source = Vis;
@@ -466,8 +476,9 @@ int ScrollWindowEx(HWND AWnd, int ADX, int ADY, const RECT* AScroll, const RECT*
   TRgnData Exposed = Dest;
   Exposed.Subtract(Moved);
   if (AFlags & SW_INVALIDATE)
-    PaintInvalidate(W, Exposed, RDW_INVALIDATE | ((AFlags & SW_ERASE) ? RDW_ERASE : 0) |
-                                    (Children ? RDW_ALLCHILDREN : 0));
+    PaintInvalidate(
+        W, Exposed,
+        RDW_INVALIDATE | ((AFlags & SW_ERASE) ? RDW_ERASE : 0) | (Children ? RDW_ALLCHILDREN : 0));
   if (AUpdateRgn)
     if (TRgnData* R = RgnData(AUpdateRgn)) *R = Exposed;
   if (AUpdate) *AUpdate = Exposed.Bounds();

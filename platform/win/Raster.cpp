@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-// [SECTION] The Qt painter -------------------------------------------------------------------------
+// [SECTION] The Qt painter ------------------------------------------------------------------------
 
 class TQtPainter {
  public:
@@ -47,8 +47,10 @@ QPainter* RasterPainter(TDC* ADC) {
   if (!ADC->Painter) {
     std::unique_ptr<TQtPainter, TQtPainterDeleter> P(new TQtPainter);
     bool Flip = T.Stride < 0;
-    uchar* First = reinterpret_cast<uchar*>(Flip ? T.Bits + static_cast<ptrdiff_t>(T.Height - 1) * T.Stride : T.Bits);
-    P->Image = QImage(First, T.Width, T.Height, static_cast<qsizetype>(std::abs(T.Stride)) * 4, QImage::Format_RGB32);
+    uchar* First = reinterpret_cast<uchar*>(
+        Flip ? T.Bits + static_cast<ptrdiff_t>(T.Height - 1) * T.Stride : T.Bits);
+    P->Image = QImage(First, T.Width, T.Height, static_cast<qsizetype>(std::abs(T.Stride)) * 4,
+                      QImage::Format_RGB32);
     if (!P->Painter.begin(&P->Image)) return nullptr;
     if (Flip) {
       P->Painter.translate(0, T.Height);
@@ -64,7 +66,7 @@ QPainter* RasterPainter(TDC* ADC) {
   return &P->Painter;
 }
 
-// [SECTION] Colours --------------------------------------------------------------------------------
+// [SECTION] Colours -------------------------------------------------------------------------------
 
 uint32_t RasterMono(uint32_t APixel) {
   int L = (((APixel >> 16) & 0xFF) * 30 + ((APixel >> 8) & 0xFF) * 59 + (APixel & 0xFF) * 11) / 100;
@@ -86,7 +88,9 @@ TGdiBrush* DcBrush(TDC* ADC) {
   return B ? B : GdiGet<TGdiBrush>(GetStockObject(WHITE_BRUSH), OBJ_BRUSH);
 }
 
-COLORREF DcPenColor(TDC* ADC, const TGdiPen* APen) { return APen->DCPen ? ADC->A.DCPenColor : APen->Color; }
+COLORREF DcPenColor(TDC* ADC, const TGdiPen* APen) {
+  return APen->DCPen ? ADC->A.DCPenColor : APen->Color;
+}
 
 namespace {
 
@@ -131,14 +135,14 @@ bool RasterBrushPixel(const TDC* ADC, const TGdiBrush* ABrush, int AX, int AY, u
       APixel = P;
       break;
     }
-    default: return false;
+    default:
+      return false;
   }
   if (ADC->Target.Mono) APixel = RasterMono(APixel);
   return true;
 }
 
-
-// [SECTION] Fills ----------------------------------------------------------------------------------
+// [SECTION] Fills ---------------------------------------------------------------------------------
 
 void RasterFillRgnSolid(TDC* ADC, const TRgnData& ATargetRgn, uint32_t AColor, int ARop2) {
   if (!DcPrepare(ADC) || ARop2 == R2_NOP) return;
@@ -164,7 +168,8 @@ void RasterFillRgnSolid(TDC* ADC, const TRgnData& ATargetRgn, uint32_t AColor, i
 void RasterFillRgnBrush(TDC* ADC, const TRgnData& ATargetRgn, const TGdiBrush* ABrush, int ARop2) {
   if (!ABrush || ABrush->Style == BS_NULL) return;
   if (ABrush->Style == BS_SOLID) {
-    RasterFillRgnSolid(ADC, ATargetRgn, ColorToPixel(ABrush->DCBrush ? ADC->A.DCBrushColor : ABrush->Color), ARop2);
+    RasterFillRgnSolid(ADC, ATargetRgn,
+                       ColorToPixel(ABrush->DCBrush ? ADC->A.DCBrushColor : ABrush->Color), ARop2);
     return;
   }
   if (!DcPrepare(ADC) || ARop2 == R2_NOP) return;
@@ -184,7 +189,7 @@ void RasterFillRgnBrush(TDC* ADC, const TRgnData& ATargetRgn, const TGdiBrush* A
   DcTouched(ADC, R.Bounds());
 }
 
-// [SECTION] Masks ----------------------------------------------------------------------------------
+// [SECTION] Masks ---------------------------------------------------------------------------------
 
 TMask::TMask(const RECT& ABounds) : Bounds(ABounds) {
   Width = std::max<LONG>(0, ABounds.right - ABounds.left);
@@ -201,8 +206,10 @@ void TMask::Set(int AX, int AY, BYTE AValue) {
 void TMask::FillRect(const RECT& ARect, BYTE AValue) {
   RECT R = RectIntersection(ARect, Bounds);
   for (int Y = R.top; Y < R.bottom; ++Y)
-    std::fill(Data.begin() + (static_cast<size_t>(Y - Bounds.top) * Width + (R.left - Bounds.left)),
-              Data.begin() + (static_cast<size_t>(Y - Bounds.top) * Width + (R.right - Bounds.left)), AValue);
+    std::fill(
+        Data.begin() + (static_cast<size_t>(Y - Bounds.top) * Width + (R.left - Bounds.left)),
+        Data.begin() + (static_cast<size_t>(Y - Bounds.top) * Width + (R.right - Bounds.left)),
+        AValue);
 }
 
 namespace {
@@ -236,7 +243,9 @@ void TMask::FillPath(const QPainterPath& APath, BYTE AValue) {
   });
 }
 
-void TMask::Qt(BYTE AValue, const std::function<void(QPainter&)>& ADraw) { QtIntoMask(*this, AValue, ADraw); }
+void TMask::Qt(BYTE AValue, const std::function<void(QPainter&)>& ADraw) {
+  QtIntoMask(*this, AValue, ADraw);
+}
 
 void RasterApplyMask(TDC* ADC, const TMask& AMask, const TMaskColors& AColors) {
   if (!DcPrepare(ADC) || AMask.Width <= 0 || AMask.Height <= 0) return;
@@ -253,7 +262,8 @@ void RasterApplyMask(TDC* ADC, const TMask& AMask, const TMaskColors& AColors) {
   }
   for (const RECT& X : Clip.Rects())
     for (int Y = X.top; Y < X.bottom; ++Y) {
-      const BYTE* M = AMask.Data.data() + static_cast<size_t>(Y - AMask.Bounds.top) * AMask.Width - AMask.Bounds.left;
+      const BYTE* M = AMask.Data.data() + static_cast<size_t>(Y - AMask.Bounds.top) * AMask.Width -
+                      AMask.Bounds.left;
       uint32_t* P = T.Pixel(0, Y);
       for (int I = X.left; I < X.right; ++I) {
         uint32_t C;
@@ -261,9 +271,14 @@ void RasterApplyMask(TDC* ADC, const TMask& AMask, const TMaskColors& AColors) {
           case mkBrush:
             if (!AColors.Brush || !RasterBrushPixel(ADC, AColors.Brush, I, Y, C)) continue;
             break;
-          case mkPen: C = Pen; break;
-          case mkGap: C = Gap; break;
-          default: continue;
+          case mkPen:
+            C = Pen;
+            break;
+          case mkGap:
+            C = Gap;
+            break;
+          default:
+            continue;
         }
         P[I] = Rop2Apply(Rop, C, P[I]);
       }
@@ -271,25 +286,31 @@ void RasterApplyMask(TDC* ADC, const TMask& AMask, const TMaskColors& AColors) {
   DcTouched(ADC, Clip.Bounds());
 }
 
-// [SECTION] Lines ----------------------------------------------------------------------------------
+// [SECTION] Lines ---------------------------------------------------------------------------------
 
 namespace {
 
 // The lengths of the dashes and gaps of the cosmetic styles.
 std::vector<int> StylePattern(const TGdiPen* APen) {
   switch (APen->Style) {
-    case PS_DASH: return {18, 6};
-    case PS_DOT: return {3, 3};
-    case PS_DASHDOT: return {9, 6, 3, 6};
-    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-    case PS_ALTERNATE: return {1, 1};
+    case PS_DASH:
+      return {18, 6};
+    case PS_DOT:
+      return {3, 3};
+    case PS_DASHDOT:
+      return {9, 6, 3, 6};
+    case PS_DASHDOTDOT:
+      return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE:
+      return {1, 1};
     case PS_USERSTYLE: {
       std::vector<int> R;
       for (DWORD D : APen->UserStyle) R.push_back(static_cast<int>(std::max<DWORD>(D, 1)));
       if (R.size() % 2) R.push_back(R.back());
       return R;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -337,7 +358,8 @@ void RasterLineIntoMask(TMask& AMask, POINT A, POINT B, TLineStyle& AStyle, bool
   }
 }
 
-void RasterStrokeIntoMask(TMask& AMask, const QPainterPath& APath, const TGdiPen* APen, bool AClosed) {
+void RasterStrokeIntoMask(TMask& AMask, const QPainterPath& APath, const TGdiPen* APen,
+                          bool AClosed) {
   QPainterPathStroker S;
   S.setWidth(APen->Width);
   Qt::PenCapStyle Cap = Qt::RoundCap;
@@ -353,30 +375,68 @@ void RasterStrokeIntoMask(TMask& AMask, const QPainterPath& APath, const TGdiPen
   AMask.FillPath(S.createStroke(P), mkPen);
 }
 
-// [SECTION] Ternary raster operations --------------------------------------------------------------
+// [SECTION] Ternary raster operations -------------------------------------------------------------
 
 uint32_t Rop3Apply(BYTE ARop3, uint32_t AP, uint32_t AS, uint32_t AD) {
   uint32_t R;
   switch (ARop3) {
-    case 0x00: R = 0; break;
-    case 0xFF: R = ~0u; break;
-    case 0xCC: R = AS; break;
-    case 0x33: R = ~AS; break;
-    case 0x55: R = ~AD; break;
-    case 0xAA: R = AD; break;
-    case 0xF0: R = AP; break;
-    case 0x0F: R = ~AP; break;
-    case 0x66: R = AS ^ AD; break;
-    case 0x88: R = AS & AD; break;
-    case 0xEE: R = AS | AD; break;
-    case 0x5A: R = AP ^ AD; break;
-    case 0x44: R = AS & ~AD; break;
-    case 0x11: R = ~(AS | AD); break;
-    case 0xC0: R = AP & AS; break;
-    case 0xBB: R = ~AS | AD; break;
-    case 0xFB: R = AP | ~AS | AD; break;
-    case 0xB8: R = (AP & AS) | (~AS & AD); break;
-    case 0xE2: R = (AD & AS) | (~AS & AP); break;
+    case 0x00:
+      R = 0;
+      break;
+    case 0xFF:
+      R = ~0u;
+      break;
+    case 0xCC:
+      R = AS;
+      break;
+    case 0x33:
+      R = ~AS;
+      break;
+    case 0x55:
+      R = ~AD;
+      break;
+    case 0xAA:
+      R = AD;
+      break;
+    case 0xF0:
+      R = AP;
+      break;
+    case 0x0F:
+      R = ~AP;
+      break;
+    case 0x66:
+      R = AS ^ AD;
+      break;
+    case 0x88:
+      R = AS & AD;
+      break;
+    case 0xEE:
+      R = AS | AD;
+      break;
+    case 0x5A:
+      R = AP ^ AD;
+      break;
+    case 0x44:
+      R = AS & ~AD;
+      break;
+    case 0x11:
+      R = ~(AS | AD);
+      break;
+    case 0xC0:
+      R = AP & AS;
+      break;
+    case 0xBB:
+      R = ~AS | AD;
+      break;
+    case 0xFB:
+      R = AP | ~AS | AD;
+      break;
+    case 0xB8:
+      R = (AP & AS) | (~AS & AD);
+      break;
+    case 0xE2:
+      R = (AD & AS) | (~AS & AP);
+      break;
     default: {
       // Bit (P << 2 | S << 1 | D) of the code is the result for those inputs.
       R = 0;
@@ -396,8 +456,8 @@ uint32_t Rop3Apply(BYTE ARop3, uint32_t AP, uint32_t AS, uint32_t AD) {
 bool Rop3UsesSource(BYTE ARop3) { return ((ARop3 >> 2) & 0x33) != (ARop3 & 0x33); }
 bool Rop3UsesPattern(BYTE ARop3) { return ((ARop3 >> 4) & 0x0F) != (ARop3 & 0x0F); }
 
-void RasterBlit(TDC* ADest, const RECT& ADestRect, TDC* ASrc, const TTarget* ASrcTarget, const RECT& ASrcRect,
-                DWORD ARop) {
+void RasterBlit(TDC* ADest, const RECT& ADestRect, TDC* ASrc, const TTarget* ASrcTarget,
+                const RECT& ASrcRect, DWORD ARop) {
   if (!DcPrepare(ADest)) return;
   BYTE Rop3 = static_cast<BYTE>((ARop >> 16) & 0xFF);
   bool UsesSrc = Rop3UsesSource(Rop3);
@@ -424,7 +484,8 @@ void RasterBlit(TDC* ADest, const RECT& ADestRect, TDC* ASrc, const TTarget* ASr
       RECT C = RectIntersection(SR, RECT{0, 0, Src.Width, Src.Height});
       Copy.assign(static_cast<size_t>(Src.Width) * Src.Height, 0);
       for (int Y = C.top; Y < C.bottom; ++Y)
-        for (int X = C.left; X < C.right; ++X) Copy[static_cast<size_t>(Y) * Src.Width + X] = *Src.Pixel(X, Y);
+        for (int X = C.left; X < C.right; ++X)
+          Copy[static_cast<size_t>(Y) * Src.Width + X] = *Src.Pixel(X, Y);
       Src.Bits = Copy.data();
       Src.Stride = Src.Width;
     }
@@ -451,8 +512,10 @@ void RasterBlit(TDC* ADest, const RECT& ADestRect, TDC* ASrc, const TTarget* ASr
           S = *Src.Pixel(SX, SY);
           // Monochrome to colour: 0 bits take the destination's text colour, 1 bits its
           // background colour. Colour to monochrome: the source's background colour becomes 1.
-          if (SrcMono && !T.Mono) S = (S & 0xFFFFFF) ? DstBk : DstText;
-          else if (!SrcMono && T.Mono) S = ((S & 0xFFFFFF) == (SrcBk & 0xFFFFFF)) ? 0xFFFFFFFFu : 0xFF000000u;
+          if (SrcMono && !T.Mono)
+            S = (S & 0xFFFFFF) ? DstBk : DstText;
+          else if (!SrcMono && T.Mono)
+            S = ((S & 0xFFFFFF) == (SrcBk & 0xFFFFFF)) ? 0xFFFFFFFFu : 0xFF000000u;
         }
         uint32_t Pat = 0;
         if (UsesPat && !(Brush && RasterBrushPixel(ADest, Brush, I, Y, Pat))) Pat = 0xFF000000u;
@@ -465,7 +528,7 @@ void RasterBlit(TDC* ADest, const RECT& ADestRect, TDC* ASrc, const TTarget* ASr
   DcTouched(ADest, Clip.Bounds());
 }
 
-// [SECTION] Shaped regions -------------------------------------------------------------------------
+// [SECTION] Shaped regions ------------------------------------------------------------------------
 
 namespace {
 
@@ -481,14 +544,16 @@ HRGN RegionOfPath(const QPainterPath& APath, const RECT& ABox) {
       int Start = X;
       while (X < M.Width && M.Data[static_cast<size_t>(Y) * M.Width + X]) ++X;
       if (X > Start)
-        Runs.push_back(RECT{M.Bounds.left + Start, M.Bounds.top + Y, M.Bounds.left + X, M.Bounds.top + Y + 1});
+        Runs.push_back(
+            RECT{M.Bounds.left + Start, M.Bounds.top + Y, M.Bounds.left + X, M.Bounds.top + Y + 1});
     }
   }
   return RgnCreate(TRgnData::FromRects(Runs));
 }
 
 RECT Ordered(int ALeft, int ATop, int ARight, int ABottom) {
-  return RECT{std::min(ALeft, ARight), std::min(ATop, ABottom), std::max(ALeft, ARight), std::max(ATop, ABottom)};
+  return RECT{std::min(ALeft, ARight), std::min(ATop, ABottom), std::max(ALeft, ARight),
+              std::max(ATop, ABottom)};
 }
 
 }  // namespace
@@ -508,8 +573,8 @@ HRGN CreateEllipticRgnIndirect(const RECT* ARect) {
 HRGN CreateRoundRectRgn(int ALeft, int ATop, int ARight, int ABottom, int AWidth, int AHeight) {
   RECT R = Ordered(ALeft, ATop, ARight, ABottom);
   QPainterPath P;
-  P.addRoundedRect(QRectF(R.left, R.top, R.right - R.left, R.bottom - R.top), std::abs(AWidth) / 2.0,
-                   std::abs(AHeight) / 2.0);
+  P.addRoundedRect(QRectF(R.left, R.top, R.right - R.left, R.bottom - R.top),
+                   std::abs(AWidth) / 2.0, std::abs(AHeight) / 2.0);
   return RegionOfPath(P, R);
 }
 
@@ -524,8 +589,8 @@ HRGN CreatePolygonRgn(const POINT* APoints, int ACount, int AFillMode) {
   RECT Box{APoints[0].x, APoints[0].y, APoints[0].x, APoints[0].y};
   for (int I = 0; I < ACount; ++I) {
     Q << QPointF(APoints[I].x, APoints[I].y);
-    Box = RECT{std::min(Box.left, APoints[I].x), std::min(Box.top, APoints[I].y), std::max(Box.right, APoints[I].x),
-               std::max(Box.bottom, APoints[I].y)};
+    Box = RECT{std::min(Box.left, APoints[I].x), std::min(Box.top, APoints[I].y),
+               std::max(Box.right, APoints[I].x), std::max(Box.bottom, APoints[I].y)};
   }
   P.addPolygon(Q);
   P.closeSubpath();

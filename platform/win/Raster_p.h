@@ -59,7 +59,8 @@ COLORREF DcPenColor(TDC* ADC, const TGdiPen* APen);
 void RasterApplyMask(TDC* ADC, const TMask& AMask, const TMaskColors& AColors);
 void RasterLineIntoMask(TMask& AMask, POINT A, POINT B, TLineStyle& AStyle, bool AOpaqueGaps);
 // A geometric (wide) pen's stroke of a path through pixel centres.
-void RasterStrokeIntoMask(TMask& AMask, const QPainterPath& APath, const TGdiPen* APen, bool AClosed);
+void RasterStrokeIntoMask(TMask& AMask, const QPainterPath& APath, const TGdiPen* APen,
+                          bool AClosed);
 bool Rop3UsesSource(BYTE ARop3);
 bool Rop3UsesPattern(BYTE ARop3);
 // A blit in target coordinates; the source rectangle may differ in size (stretching) and either

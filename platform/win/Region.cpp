@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-// [SECTION] Rectangle helpers ----------------------------------------------------------------------
+// [SECTION] Rectangle helpers ---------------------------------------------------------------------
 
 RECT RectIntersection(const RECT& A, const RECT& B) {
   RECT R{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right),
@@ -21,7 +21,7 @@ RECT RectUnion(const RECT& A, const RECT& B) {
               std::max(A.bottom, B.bottom)};
 }
 
-// [SECTION] Building banded regions ----------------------------------------------------------------
+// [SECTION] Building banded regions ---------------------------------------------------------------
 
 struct TSpan {
   LONG L, R;
@@ -82,11 +82,16 @@ void NormaliseSpans(std::vector<TSpan>& ASpans) {
 
 bool ModeKeeps(int AMode, bool AInA, bool AInB) {
   switch (AMode) {
-    case RGN_AND: return AInA && AInB;
-    case RGN_OR: return AInA || AInB;
-    case RGN_XOR: return AInA != AInB;
-    case RGN_DIFF: return AInA && !AInB;
-    default: return AInA;
+    case RGN_AND:
+      return AInA && AInB;
+    case RGN_OR:
+      return AInA || AInB;
+    case RGN_XOR:
+      return AInA != AInB;
+    case RGN_DIFF:
+      return AInA && !AInB;
+    default:
+      return AInA;
   }
 }
 
@@ -127,7 +132,7 @@ void CombineSpans(const RECT* A, size_t NA, const RECT* B, size_t NB, int AMode,
 
 }  // namespace
 
-// [SECTION] TRgnData -------------------------------------------------------------------------------
+// [SECTION] TRgnData ------------------------------------------------------------------------------
 
 TRgnData::TRgnData(const RECT& ARect) { SetRect(ARect); }
 
@@ -304,7 +309,7 @@ TRgnData TRgnData::Combine(const TRgnData& AOther, int AMode) const {
   return Builder.Finish();
 }
 
-// [SECTION] HRGN functions -------------------------------------------------------------------------
+// [SECTION] HRGN functions ------------------------------------------------------------------------
 
 TRgnData* RgnData(HRGN ARgn) {
   TGdiRegion* R = GdiGet<TGdiRegion>(ARgn, OBJ_REGION);

@@ -23,9 +23,13 @@ bool BarStyle(const TWnd* AWnd, bool AVertical) {
 void SetBarStyle(TWnd* AWnd, bool AVertical, bool AShow) {
   DWORD Bit = AVertical ? WS_VSCROLL : WS_HSCROLL;
   if (((AWnd->Style & Bit) != 0) == AShow) return;
-  if (AShow) AWnd->Style |= Bit; else AWnd->Style &= ~Bit;
+  if (AShow)
+    AWnd->Style |= Bit;
+  else
+    AWnd->Style &= ~Bit;
   // The client area changes with the frame.
-  WinPosSet(AWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  WinPosSet(AWnd, nullptr, 0, 0, 0, 0,
+            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 void RedrawBars(TWnd* AWnd) {
@@ -33,9 +37,12 @@ void RedrawBars(TWnd* AWnd) {
 }
 
 bool Bars(int ABar, bool& AVertical) {
-  if (ABar == SB_HORZ) AVertical = false;
-  else if (ABar == SB_VERT) AVertical = true;
-  else return false;
+  if (ABar == SB_HORZ)
+    AVertical = false;
+  else if (ABar == SB_VERT)
+    AVertical = true;
+  else
+    return false;
   return true;
 }
 
@@ -177,7 +184,7 @@ BOOL EnableScrollBar(HWND AWnd, UINT ABar, UINT AArrows) {
   return Changed ? TRUE : FALSE;
 }
 
-// [SECTION] Geometry -------------------------------------------------------------------------------
+// [SECTION] Geometry ------------------------------------------------------------------------------
 
 TScrollBarPaint NcScrollBarPaint(TWnd* AWnd, const TFrameLayout& ALayout, bool AVertical) {
   TScrollBarPaint B;
@@ -207,7 +214,10 @@ TScrollBarPaint NcScrollBarPaint(TWnd* AWnd, const TFrameLayout& ALayout, bool A
   if (Track - Thumb < 0) return B;
   int Pos = S.Tracking ? S.TrackPos : S.Pos;
   int MP = MaxPos(S);
-  int Offset = MP > S.Min ? static_cast<int>(static_cast<Int64>(Track - Thumb) * (Pos - S.Min) / (MP - S.Min)) : 0;
+  int Offset =
+      MP > S.Min
+          ? static_cast<int>(static_cast<Int64>(Track - Thumb) * (Pos - S.Min) / (MP - S.Min))
+          : 0;
   int Start = Arrow + Offset;
   if (AVertical)
     B.Thumb = RECT{B.Bar.left, B.Bar.top + Start, B.Bar.right, B.Bar.top + Start + Thumb};
@@ -228,7 +238,7 @@ int NcScrollPartAt(TWnd* AWnd, bool AVertical, POINT AWindowPt) {
   return C < T ? SB_PAGEUP : SB_PAGEDOWN;
 }
 
-// [SECTION] Tracking -------------------------------------------------------------------------------
+// [SECTION] Tracking ------------------------------------------------------------------------------
 
 namespace {
 
@@ -312,8 +322,10 @@ void ScrollTrack(TWnd* AWnd, bool AVertical, POINT AScreen) {
         POINT WP = WindowPoint(AWnd, M.pt);
         int At = (AVertical ? WP.y : WP.x) - Grab - TrackStart;
         int MP = S->Max - std::max(S->Page - 1, 0);
-        int Pos = Track > 0 ? S->Min + static_cast<int>(static_cast<Int64>(std::clamp(At, 0, Track)) * (MP - S->Min) / Track)
-                            : S->Min;
+        int Pos = Track > 0
+                      ? S->Min + static_cast<int>(static_cast<Int64>(std::clamp(At, 0, Track)) *
+                                                  (MP - S->Min) / Track)
+                      : S->Min;
         if (Pos != S->TrackPos) {
           S->TrackPos = Pos;
           SendScroll(AWnd, AVertical, SB_THUMBTRACK, Pos);

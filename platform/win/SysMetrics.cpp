@@ -13,22 +13,70 @@ struct TMetric {
 };
 
 const TMetric Metrics[] = {
-    {SM_CXVSCROLL, 17},      {SM_CYHSCROLL, 17},      {SM_CYCAPTION, 23},     {SM_CXBORDER, 1},
-    {SM_CYBORDER, 1},        {SM_CXDLGFRAME, 3},      {SM_CYDLGFRAME, 3},     {SM_CYVTHUMB, 17},
-    {SM_CXHTHUMB, 17},       {SM_CXICON, 32},         {SM_CYICON, 32},        {SM_CXCURSOR, 32},
-    {SM_CYCURSOR, 32},       {SM_CYMENU, 20},         {SM_CYKANJIWINDOW, 0},  {SM_MOUSEPRESENT, 1},
-    {SM_CYVSCROLL, 17},      {SM_CXHSCROLL, 17},      {SM_DEBUG, 0},          {SM_SWAPBUTTON, 0},
-    {SM_CXMIN, 136},         {SM_CYMIN, 39},          {SM_CXSIZE, 36},        {SM_CYSIZE, 22},
-    {SM_CXFRAME, 4},         {SM_CYFRAME, 4},         {SM_CXMINTRACK, 136},   {SM_CYMINTRACK, 39},
-    {SM_CXDOUBLECLK, 4},     {SM_CYDOUBLECLK, 4},     {SM_CXICONSPACING, 75}, {SM_CYICONSPACING, 75},
-    {SM_MENUDROPALIGNMENT, 0}, {SM_DBCSENABLED, 0},   {SM_CMOUSEBUTTONS, 5},  {SM_SECURE, 0},
-    {SM_CXEDGE, 2},          {SM_CYEDGE, 2},          {SM_CXMINSPACING, 160}, {SM_CYMINSPACING, 28},
-    {SM_CXSMICON, 16},       {SM_CYSMICON, 16},       {SM_CYSMCAPTION, 19},   {SM_CXSMSIZE, 19},
-    {SM_CYSMSIZE, 18},       {SM_CXMENUSIZE, 19},     {SM_CYMENUSIZE, 19},    {SM_ARRANGE, 8},
-    {SM_CXMINIMIZED, 160},   {SM_CYMINIMIZED, 28},    {SM_NETWORK, 1},        {SM_CLEANBOOT, 0},
-    {SM_CXDRAG, 4},          {SM_CYDRAG, 4},          {SM_SHOWSOUNDS, 0},     {SM_CXMENUCHECK, 15},
-    {SM_CYMENUCHECK, 15},    {SM_SLOWMACHINE, 0},     {SM_MIDEASTENABLED, 0}, {SM_MOUSEWHEELPRESENT, 1},
-    {SM_CMONITORS, 1},       {SM_SAMEDISPLAYFORMAT, 1}, {SM_CXFOCUSBORDER, 1}, {SM_CYFOCUSBORDER, 1},
+    {SM_CXVSCROLL, 17},
+    {SM_CYHSCROLL, 17},
+    {SM_CYCAPTION, 23},
+    {SM_CXBORDER, 1},
+    {SM_CYBORDER, 1},
+    {SM_CXDLGFRAME, 3},
+    {SM_CYDLGFRAME, 3},
+    {SM_CYVTHUMB, 17},
+    {SM_CXHTHUMB, 17},
+    {SM_CXICON, 32},
+    {SM_CYICON, 32},
+    {SM_CXCURSOR, 32},
+    {SM_CYCURSOR, 32},
+    {SM_CYMENU, 20},
+    {SM_CYKANJIWINDOW, 0},
+    {SM_MOUSEPRESENT, 1},
+    {SM_CYVSCROLL, 17},
+    {SM_CXHSCROLL, 17},
+    {SM_DEBUG, 0},
+    {SM_SWAPBUTTON, 0},
+    {SM_CXMIN, 136},
+    {SM_CYMIN, 39},
+    {SM_CXSIZE, 36},
+    {SM_CYSIZE, 22},
+    {SM_CXFRAME, 4},
+    {SM_CYFRAME, 4},
+    {SM_CXMINTRACK, 136},
+    {SM_CYMINTRACK, 39},
+    {SM_CXDOUBLECLK, 4},
+    {SM_CYDOUBLECLK, 4},
+    {SM_CXICONSPACING, 75},
+    {SM_CYICONSPACING, 75},
+    {SM_MENUDROPALIGNMENT, 0},
+    {SM_DBCSENABLED, 0},
+    {SM_CMOUSEBUTTONS, 5},
+    {SM_SECURE, 0},
+    {SM_CXEDGE, 2},
+    {SM_CYEDGE, 2},
+    {SM_CXMINSPACING, 160},
+    {SM_CYMINSPACING, 28},
+    {SM_CXSMICON, 16},
+    {SM_CYSMICON, 16},
+    {SM_CYSMCAPTION, 19},
+    {SM_CXSMSIZE, 19},
+    {SM_CYSMSIZE, 18},
+    {SM_CXMENUSIZE, 19},
+    {SM_CYMENUSIZE, 19},
+    {SM_ARRANGE, 8},
+    {SM_CXMINIMIZED, 160},
+    {SM_CYMINIMIZED, 28},
+    {SM_NETWORK, 1},
+    {SM_CLEANBOOT, 0},
+    {SM_CXDRAG, 4},
+    {SM_CYDRAG, 4},
+    {SM_SHOWSOUNDS, 0},
+    {SM_CXMENUCHECK, 15},
+    {SM_CYMENUCHECK, 15},
+    {SM_SLOWMACHINE, 0},
+    {SM_MIDEASTENABLED, 0},
+    {SM_MOUSEWHEELPRESENT, 1},
+    {SM_CMONITORS, 1},
+    {SM_SAMEDISPLAYFORMAT, 1},
+    {SM_CXFOCUSBORDER, 1},
+    {SM_CYFOCUSBORDER, 1},
     {SM_CXPADDEDBORDER, 0},
 };
 
@@ -77,17 +125,26 @@ int GetSystemMetrics(int AIndex) {
   switch (AIndex) {
     case SM_CXSCREEN:
     case SM_CXVIRTUALSCREEN:
-    case SM_CXMAXIMIZED: return S.right - S.left;
+    case SM_CXMAXIMIZED:
+      return S.right - S.left;
     case SM_CYSCREEN:
     case SM_CYVIRTUALSCREEN:
-    case SM_CYMAXIMIZED: return S.bottom - S.top;
-    case SM_XVIRTUALSCREEN: return S.left;
-    case SM_YVIRTUALSCREEN: return S.top;
-    case SM_CXFULLSCREEN: return Work.right - Work.left;
-    case SM_CYFULLSCREEN: return Work.bottom - Work.top - 23;
-    case SM_CXMAXTRACK: return S.right - S.left + 20;
-    case SM_CYMAXTRACK: return S.bottom - S.top + 20;
-    default: break;
+    case SM_CYMAXIMIZED:
+      return S.bottom - S.top;
+    case SM_XVIRTUALSCREEN:
+      return S.left;
+    case SM_YVIRTUALSCREEN:
+      return S.top;
+    case SM_CXFULLSCREEN:
+      return Work.right - Work.left;
+    case SM_CYFULLSCREEN:
+      return Work.bottom - Work.top - 23;
+    case SM_CXMAXTRACK:
+      return S.right - S.left + 20;
+    case SM_CYMAXTRACK:
+      return S.bottom - S.top + 20;
+    default:
+      break;
   }
   for (const TMetric& M : Metrics)
     if (M.Index == AIndex) return M.Value;
@@ -180,20 +237,28 @@ BOOL SystemParametersInfo(UINT AAction, UINT /*AParam*/, LPVOID AValue, UINT /*A
       SysLogFont(4, *static_cast<LOGFONT*>(AValue));
       return TRUE;
     case SPI_GETWHEELSCROLLLINES:
-    case SPI_GETWHEELSCROLLCHARS: return SetUInt(3);
-    case SPI_GETMOUSEHOVERTIME: return SetUInt(400);
+    case SPI_GETWHEELSCROLLCHARS:
+      return SetUInt(3);
+    case SPI_GETMOUSEHOVERTIME:
+      return SetUInt(400);
     case SPI_GETMOUSEHOVERWIDTH:
-    case SPI_GETMOUSEHOVERHEIGHT: return SetUInt(4);
-    case SPI_GETKEYBOARDDELAY: return SetUInt(1);
-    case SPI_GETKEYBOARDSPEED: return SetUInt(31);
-    case SPI_GETMENUSHOWDELAY: return SetUInt(400);
+    case SPI_GETMOUSEHOVERHEIGHT:
+      return SetUInt(4);
+    case SPI_GETKEYBOARDDELAY:
+      return SetUInt(1);
+    case SPI_GETKEYBOARDSPEED:
+      return SetUInt(31);
+    case SPI_GETMENUSHOWDELAY:
+      return SetUInt(400);
     case SPI_GETCARETWIDTH:
     case SPI_GETFOCUSBORDERWIDTH:
-    case SPI_GETFOCUSBORDERHEIGHT: return SetUInt(1);
+    case SPI_GETFOCUSBORDERHEIGHT:
+      return SetUInt(1);
     case SPI_GETBEEP:
     case SPI_GETDRAGFULLWINDOWS:
     case SPI_GETFLATMENU:
-    case SPI_GETFONTSMOOTHING: return SetBool(TRUE);
+    case SPI_GETFONTSMOOTHING:
+      return SetBool(TRUE);
     case SPI_GETKEYBOARDCUES:
     case SPI_GETMENUANIMATION:
     case SPI_GETCOMBOBOXANIMATION:
@@ -201,7 +266,10 @@ BOOL SystemParametersInfo(UINT AAction, UINT /*AParam*/, LPVOID AValue, UINT /*A
     case SPI_GETGRADIENTCAPTIONS:
     case SPI_GETTOOLTIPANIMATION:
     case SPI_GETUIEFFECTS:
-    case SPI_GETSNAPTODEFBUTTON: return SetBool(FALSE);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+    case SPI_GETSNAPTODEFBUTTON:
+      return SetBool(FALSE);
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
   }
 }

@@ -49,7 +49,7 @@ struct TGdiFont::TQtFont {
 TGdiFont::~TGdiFont() = default;
 void FontDestroyQt(TGdiFont* AFont) { AFont->Qt.reset(); }
 
-// [SECTION] Family mapping -------------------------------------------------------------------------
+// [SECTION] Family mapping ------------------------------------------------------------------------
 
 namespace {
 
@@ -60,21 +60,34 @@ struct TFamilyMap {
 
 // docs/win.md shows this table.
 const TFamilyMap FamilyMap[] = {
-    {"Segoe UI", "Liberation Sans"},         {"Tahoma", "Liberation Sans"},
-    {"MS Sans Serif", "Liberation Sans"},    {"Microsoft Sans Serif", "Liberation Sans"},
-    {"MS Shell Dlg", "Liberation Sans"},     {"MS Shell Dlg 2", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},            {"Helvetica", "Liberation Sans"},
-    {"Verdana", "Liberation Sans"},          {"System", "Liberation Sans"},
-    {"Calibri", "Liberation Sans"},          {"Trebuchet MS", "Liberation Sans"},
-    {"Courier New", "Liberation Mono"},      {"Courier", "Liberation Mono"},
-    {"Consolas", "Liberation Mono"},         {"Lucida Console", "Liberation Mono"},
-    {"Fixedsys", "Liberation Mono"},         {"Terminal", "Liberation Mono"},
-    {"Times New Roman", "Liberation Serif"}, {"Times", "Liberation Serif"},
-    {"MS Serif", "Liberation Serif"},        {"Georgia", "Liberation Serif"},
+    {"Segoe UI", "Liberation Sans"},
+    {"Tahoma", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},
+    {"MS Shell Dlg 2", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"Verdana", "Liberation Sans"},
+    {"System", "Liberation Sans"},
+    {"Calibri", "Liberation Sans"},
+    {"Trebuchet MS", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Consolas", "Liberation Mono"},
+    {"Lucida Console", "Liberation Mono"},
+    {"Fixedsys", "Liberation Mono"},
+    {"Terminal", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Times", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"Georgia", "Liberation Serif"},
     {"Cambria", "Liberation Serif"},
 };
 
-QString Q(const String& AText) { return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())); }
+QString Q(const String& AText) {
+  return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
+}
 
 }  // namespace
 
@@ -83,7 +96,8 @@ String FontMapFamily(const String& AFace, BYTE APitchAndFamily) {
     if (CompareText(AFace, M.Named) == 0) return M.Installed;
   if (!AFace.empty() && QFontDatabase::hasFamily(Q(AFace))) return AFace;
   // Anything else falls back on DejaVu of the asked pitch and family.
-  if ((APitchAndFamily & 0x03) == FIXED_PITCH || (APitchAndFamily & 0xF0) == FF_MODERN) return "DejaVu Sans Mono";
+  if ((APitchAndFamily & 0x03) == FIXED_PITCH || (APitchAndFamily & 0xF0) == FF_MODERN)
+    return "DejaVu Sans Mono";
   if ((APitchAndFamily & 0xF0) == FF_ROMAN) return "DejaVu Serif";
   return "DejaVu Sans";
 }
@@ -100,9 +114,10 @@ HFONT CreateFontIndirect(const LOGFONT* AFont) {
   return static_cast<HFONT>(GdiAdd(F));
 }
 
-HFONT CreateFont(int AHeight, int AWidth, int AEscapement, int AOrientation, int AWeight, DWORD AItalic,
-                 DWORD AUnderline, DWORD AStrikeOut, DWORD ACharSet, DWORD AOutPrecision, DWORD AClipPrecision,
-                 DWORD AQuality, DWORD APitchAndFamily, LPCSTR AFaceName) {
+HFONT CreateFont(int AHeight, int AWidth, int AEscapement, int AOrientation, int AWeight,
+                 DWORD AItalic, DWORD AUnderline, DWORD AStrikeOut, DWORD ACharSet,
+                 DWORD AOutPrecision, DWORD AClipPrecision, DWORD AQuality, DWORD APitchAndFamily,
+                 LPCSTR AFaceName) {
   LOGFONT L;
   L.lfHeight = AHeight;
   L.lfWidth = AWidth;
@@ -129,13 +144,15 @@ TGdiFont::TQtFont* QtFont(TGdiFont* AFont) {
   AFont->Family = FontMapFamily(L.lfFaceName, L.lfPitchAndFamily);
   QFont F(Q(AFont->Family));
   F.setFamilies({Q(AFont->Family)});
-  F.setWeight(static_cast<QFont::Weight>(std::clamp<LONG>(L.lfWeight ? L.lfWeight : FW_NORMAL, 100, 900)));
+  F.setWeight(
+      static_cast<QFont::Weight>(std::clamp<LONG>(L.lfWeight ? L.lfWeight : FW_NORMAL, 100, 900)));
   F.setItalic(L.lfItalic != 0);
   F.setUnderline(L.lfUnderline != 0);
   F.setStrikeOut(L.lfStrikeOut != 0);
   F.setKerning(false);
   F.setHintingPreference(QFont::PreferFullHinting);
-  F.setStyleStrategy(L.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
+  F.setStyleStrategy(L.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias
+                                                           : QFont::PreferAntialias);
   int Em;
   if (L.lfHeight < 0) {
     Em = -L.lfHeight;
@@ -167,8 +184,10 @@ TGdiFont* DcFont(TDC* D) {
 // The context of a handle, prepared: its origin and clip are current before coordinates convert.
 TDC* Ctx(HDC ADC) {
   TDC* D = DcFromHandle(ADC);
-  if (!D) SetLastError(ERROR_INVALID_HANDLE);
-  else DcPrepare(D);
+  if (!D)
+    SetLastError(ERROR_INVALID_HANDLE);
+  else
+    DcPrepare(D);
   return D;
 }
 
@@ -203,8 +222,8 @@ int CellHeight(TGdiFont::TQtFont* F) { return F->Metrics.ascent() + F->Metrics.d
 
 // Draws text with its top-left cell corner at a target point: background (opaque mode) and glyphs,
 // clipped by the context and by AClip (target coordinates) when given.
-void PaintText(TDC* D, TGdiFont::TQtFont* F, const QString& AText, int AX, int AY, const RECT* AClip,
-               const std::vector<int>* ADx, bool AOpaque) {
+void PaintText(TDC* D, TGdiFont::TQtFont* F, const QString& AText, int AX, int AY,
+               const RECT* AClip, const std::vector<int>* ADx, bool AOpaque) {
   int Width = 0;
   if (ADx) {
     for (int V : *ADx) Width += V;
@@ -220,12 +239,15 @@ void PaintText(TDC* D, TGdiFont::TQtFont* F, const QString& AText, int AX, int A
   QPainter* P = RasterPainter(D);
   if (!P) return;
   P->save();
-  if (AClip) P->setClipRect(QRect(AClip->left, AClip->top, AClip->right - AClip->left, AClip->bottom - AClip->top),
-                            Qt::IntersectClip);
+  if (AClip)
+    P->setClipRect(
+        QRect(AClip->left, AClip->top, AClip->right - AClip->left, AClip->bottom - AClip->top),
+        Qt::IntersectClip);
   QFont Font = F->Font;
   if (D->Target.Mono) Font.setStyleStrategy(QFont::NoAntialias);
   P->setFont(Font);
-  P->setPen(QColor::fromRgb(ColorToPixel(D->Target.Mono ? PixelToColor(RasterColor(D, D->A.TextColor)) : D->A.TextColor)));
+  P->setPen(QColor::fromRgb(ColorToPixel(
+      D->Target.Mono ? PixelToColor(RasterColor(D, D->A.TextColor)) : D->A.TextColor)));
   int Base = AY + F->Metrics.ascent();
   const LONG Esc = DcFont(D)->Log.lfEscapement;
   if (Esc) {
@@ -238,9 +260,11 @@ void PaintText(TDC* D, TGdiFont::TQtFont* F, const QString& AText, int AX, int A
     int X = AX;
     for (size_t I = 0; I < Cps.size(); ++I) {
       P->drawText(QPoint(X, Base), Cps[I]);
-      X += ADx && I < ADx->size() ? (*ADx)[I] : F->Metrics.horizontalAdvance(Cps[I]) + D->A.CharExtra;
+      X += ADx && I < ADx->size() ? (*ADx)[I]
+                                  : F->Metrics.horizontalAdvance(Cps[I]) + D->A.CharExtra;
     }
-  } else if (!Esc && !D->Target.Mono && !AText.contains(QLatin1Char('\n')) && !AText.contains(QLatin1Char('\r'))) {
+  } else if (!Esc && !D->Target.Mono && !AText.contains(QLatin1Char('\n')) &&
+             !AText.contains(QLatin1Char('\r'))) {
     P->drawStaticText(QPoint(AX, AY), F->Static(AText));
   } else {
     P->drawText(QPoint(AX, Base), AText);
@@ -249,23 +273,26 @@ void PaintText(TDC* D, TGdiFont::TQtFont* F, const QString& AText, int AX, int A
   RECT Touched = Cell;
   Touched.left -= F->Em;
   Touched.right += F->Em;
-  if (Esc) Touched = RECT{AX - Width - CellHeight(F), AY - Width - CellHeight(F), AX + Width + CellHeight(F), AY + Width + CellHeight(F)};
+  if (Esc)
+    Touched = RECT{AX - Width - CellHeight(F), AY - Width - CellHeight(F),
+                   AX + Width + CellHeight(F), AY + Width + CellHeight(F)};
   if (AClip) Touched = RectIntersection(Touched, *AClip);
   if (D->Target.Mono) {
     // Monochrome targets keep black and white only.
     RECT M = RectIntersection(Touched, RECT{0, 0, D->Target.Width, D->Target.Height});
     for (int Y = M.top; Y < M.bottom; ++Y)
-      for (int X = M.left; X < M.right; ++X) *D->Target.Pixel(X, Y) = RasterMono(*D->Target.Pixel(X, Y));
+      for (int X = M.left; X < M.right; ++X)
+        *D->Target.Pixel(X, Y) = RasterMono(*D->Target.Pixel(X, Y));
   }
   DcTouched(D, Touched);
 }
 
 }  // namespace
 
-// [SECTION] Text out -------------------------------------------------------------------------------
+// [SECTION] Text out ------------------------------------------------------------------------------
 
-BOOL ExtTextOut(HDC ADC, int AX, int AY, UINT AOptions, const RECT* ARect, LPCSTR AText, UINT ACount,
-                const INT* ADx) {
+BOOL ExtTextOut(HDC ADC, int AX, int AY, UINT AOptions, const RECT* ARect, LPCSTR AText,
+                UINT ACount, const INT* ADx) {
   TDC* D = Ctx(ADC);
   if (!D) return FALSE;
   QString S = Utf8(AText, AText ? static_cast<int>(ACount) : 0);
@@ -277,18 +304,30 @@ BOOL ExtTextOut(HDC ADC, int AX, int AY, UINT AOptions, const RECT* ARect, LPCST
   POINT Ref = (D->A.TextAlign & TA_UPDATECP) ? D->A.CurPos : POINT{AX, AY};
   int Left = Ref.x, Top = Ref.y;
   switch (D->A.TextAlign & TA_CENTER) {
-    case TA_RIGHT: Left -= Width; break;
-    case TA_CENTER: Left -= Width / 2; break;
-    default: break;
+    case TA_RIGHT:
+      Left -= Width;
+      break;
+    case TA_CENTER:
+      Left -= Width / 2;
+      break;
+    default:
+      break;
   }
   switch (D->A.TextAlign & TA_BASELINE) {
-    case TA_BOTTOM: Top -= CellHeight(F); break;
-    case TA_BASELINE: Top -= F->Metrics.ascent(); break;
-    default: break;
+    case TA_BOTTOM:
+      Top -= CellHeight(F);
+      break;
+    case TA_BASELINE:
+      Top -= F->Metrics.ascent();
+      break;
+    default:
+      break;
   }
   if (D->A.TextAlign & TA_UPDATECP) {
-    if ((D->A.TextAlign & TA_CENTER) == TA_LEFT) D->A.CurPos.x += Width;
-    else if ((D->A.TextAlign & TA_CENTER) == TA_RIGHT) D->A.CurPos.x -= Width;
+    if ((D->A.TextAlign & TA_CENTER) == TA_LEFT)
+      D->A.CurPos.x += Width;
+    else if ((D->A.TextAlign & TA_CENTER) == TA_RIGHT)
+      D->A.CurPos.x -= Width;
   }
   if (!DcPrepare(D)) return TRUE;
   RECT Clip;
@@ -297,7 +336,8 @@ BOOL ExtTextOut(HDC ADC, int AX, int AY, UINT AOptions, const RECT* ARect, LPCST
   if (ARect && (AOptions & ETO_OPAQUE))
     RasterFillRgnSolid(D, TRgnData(Clip), ColorToPixel(D->A.BkColor), R2_COPYPEN);
   POINT T = DcToTarget(D, POINT{Left, Top});
-  PaintText(D, F, S, T.x, T.y, Clipped ? &Clip : nullptr, ADx ? &Dx : nullptr, D->A.BkMode == OPAQUE);
+  PaintText(D, F, S, T.x, T.y, Clipped ? &Clip : nullptr, ADx ? &Dx : nullptr,
+            D->A.BkMode == OPAQUE);
   return TRUE;
 }
 
@@ -328,8 +368,10 @@ BOOL GetTextExtentExPoint(HDC ADC, LPCSTR AText, int ACount, int AMaxExtent, LPI
     Prefix += Cps[I];
     int W = Advance(D, F, Prefix);
     if (ADx) ADx[I] = W;
-    if (Fits && (AMaxExtent < 0 || W <= AMaxExtent)) ++Fit;
-    else Fits = false;
+    if (Fits && (AMaxExtent < 0 || W <= AMaxExtent))
+      ++Fit;
+    else
+      Fits = false;
   }
   if (AFit) *AFit = Fit;
   if (ASize) {
@@ -359,10 +401,13 @@ BOOL GetTextMetrics(HDC ADC, LPTEXTMETRIC AMetrics) {
   T.tmUnderlined = Font->Log.lfUnderline ? 1 : 0;
   T.tmStruckOut = Font->Log.lfStrikeOut ? 1 : 0;
   bool Fixed = QFontInfo(F->Font).fixedPitch();
-  BYTE Family = Font->Family.find("Mono") != String::npos ? FF_MODERN
-                : Font->Family.find("Serif") != String::npos && Font->Family.find("Sans") == String::npos ? FF_ROMAN
-                                                                                                              : FF_SWISS;
-  T.tmPitchAndFamily = static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | Family);
+  BYTE Family =
+      Font->Family.find("Mono") != String::npos ? FF_MODERN
+      : Font->Family.find("Serif") != String::npos && Font->Family.find("Sans") == String::npos
+          ? FF_ROMAN
+          : FF_SWISS;
+  T.tmPitchAndFamily =
+      static_cast<BYTE>((Fixed ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE | Family);
   T.tmCharSet = Font->Log.lfCharSet == DEFAULT_CHARSET ? ANSI_CHARSET : Font->Log.lfCharSet;
   return TRUE;
 }
@@ -405,7 +450,7 @@ BOOL GetCharABCWidths(HDC ADC, UINT AFirst, UINT ALast, ABC* ABuffer) {
   return TRUE;
 }
 
-// [SECTION] DrawText -------------------------------------------------------------------------------
+// [SECTION] DrawText ------------------------------------------------------------------------------
 
 namespace {
 
@@ -490,7 +535,8 @@ QString Ellipsis(const TTextLayout& AL, const QString& AText, int AWidth, UINT A
 
 }  // namespace
 
-int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat, DRAWTEXTPARAMS* AParams) {
+int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat,
+               DRAWTEXTPARAMS* AParams) {
   TDC* D = Ctx(ADC);
   if (!D || !ARect) return 0;
   TGdiFont::TQtFont* F = QtFont(DcFont(D));
@@ -500,7 +546,8 @@ int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat, DR
   if (AFormat & DT_TABSTOP) TabChars = static_cast<int>((AFormat >> 8) & 0xFF);
   if (AParams && AParams->iTabLength > 0) TabChars = AParams->iTabLength;
   TTextLayout L{D, F, std::max(1, TabChars * TM.tmAveCharWidth), (AFormat & DT_EXPANDTABS) != 0};
-  int LeftMargin = AParams ? AParams->iLeftMargin : 0, RightMargin = AParams ? AParams->iRightMargin : 0;
+  int LeftMargin = AParams ? AParams->iLeftMargin : 0,
+      RightMargin = AParams ? AParams->iRightMargin : 0;
   RECT R = *ARect;
   int Width = R.right - R.left - LeftMargin - RightMargin;
   int LineH = TM.tmHeight + ((AFormat & DT_EXTERNALLEADING) ? TM.tmExternalLeading : 0);
@@ -539,14 +586,16 @@ int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat, DR
           ++End;
         }
         if (End < T.size()) {
-          if (LastBreak >= Start && LastBreak > Start) End = LastBreak;
+          if (LastBreak >= Start && LastBreak > Start)
+            End = LastBreak;
           else if (!(AFormat & DT_EDITCONTROL)) {
             while (End < T.size() && T[End] != ' ') ++End;
           }
         }
         TLine Part;
         Part.Text = T.mid(Start, End - Start);
-        if (Whole.Underline >= Start && Whole.Underline < End) Part.Underline = static_cast<int>(Whole.Underline - Start);
+        if (Whole.Underline >= Start && Whole.Underline < End)
+          Part.Underline = static_cast<int>(Whole.Underline - Start);
         while (Part.Text.endsWith(' ')) Part.Text.chop(1);
         Lines.push_back(Part);
         Start = End;
@@ -578,8 +627,10 @@ int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat, DR
   }
   int Y = R.top;
   if (Single) {
-    if (AFormat & DT_VCENTER) Y = R.top + (R.bottom - R.top - LineH) / 2;
-    else if (AFormat & DT_BOTTOM) Y = R.bottom - LineH;
+    if (AFormat & DT_VCENTER)
+      Y = R.top + (R.bottom - R.top - LineH) / 2;
+    else if (AFormat & DT_BOTTOM)
+      Y = R.bottom - LineH;
   }
   if (!DcPrepare(D)) return Height;
   RECT ClipT = DcRectToTarget(D, R);
@@ -589,8 +640,10 @@ int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat, DR
   bool DrawUnderline = Prefix && !(AFormat & DT_HIDEPREFIX);
   for (const TLine& Ln : Lines) {
     int X = R.left + LeftMargin;
-    if (AFormat & DT_CENTER) X = R.left + LeftMargin + (Width - Ln.Width) / 2;
-    else if (AFormat & DT_RIGHT) X = R.right - RightMargin - Ln.Width;
+    if (AFormat & DT_CENTER)
+      X = R.left + LeftMargin + (Width - Ln.Width) / 2;
+    else if (AFormat & DT_RIGHT)
+      X = R.right - RightMargin - Ln.Width;
     POINT T = DcToTarget(D, POINT{X, Y});
     if (ShowText) {
       if (L.ExpandTabs && Ln.Text.contains('\t')) {
@@ -615,7 +668,9 @@ int DrawTextEx(HDC ADC, LPCSTR AText, int ACount, LPRECT ARect, UINT AFormat, DR
     }
     Y += LineH;
   }
-  if (AParams) AParams->uiLengthDrawn = static_cast<UINT>(ACount < 0 && AText ? std::strlen(AText) : std::max(ACount, 0));
+  if (AParams)
+    AParams->uiLengthDrawn =
+        static_cast<UINT>(ACount < 0 && AText ? std::strlen(AText) : std::max(ACount, 0));
   if (Single && (AFormat & (DT_VCENTER | DT_BOTTOM))) return Y - R.top;
   return Height;
 }
@@ -638,8 +693,8 @@ int NextTab(int AX, int ATabCount, const int* ATabStops, int ADefault) {
   return AX;
 }
 
-LONG Tabbed(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCount, const int* ATabStops, int ATabOrigin,
-            bool ADraw) {
+LONG Tabbed(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCount, const int* ATabStops,
+            int ATabOrigin, bool ADraw) {
   TDC* D = Ctx(ADC);
   if (!D) return 0;
   TGdiFont::TQtFont* F = QtFont(DcFont(D));
@@ -656,7 +711,8 @@ LONG Tabbed(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCount, co
       TextOut(ADC, X, AY, U.constData(), static_cast<int>(U.size()));
     }
     X += Advance(D, F, Part);
-    if (I < S.size()) X = ATabOrigin + NextTab(X - ATabOrigin, ATabCount, ATabStops, 8 * TM.tmAveCharWidth);
+    if (I < S.size())
+      X = ATabOrigin + NextTab(X - ATabOrigin, ATabCount, ATabStops, 8 * TM.tmAveCharWidth);
     Start = I + 1;
   }
   return MAKELONG(static_cast<WORD>(X - AX), static_cast<WORD>(TM.tmHeight));
@@ -664,8 +720,8 @@ LONG Tabbed(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCount, co
 
 }  // namespace
 
-LONG TabbedTextOut(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCount, const int* ATabStops,
-                   int ATabOrigin) {
+LONG TabbedTextOut(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCount,
+                   const int* ATabStops, int ATabOrigin) {
   return Tabbed(ADC, AX, AY, AText, ACount, ATabCount, ATabStops, ATabOrigin, true);
 }
 

@@ -57,7 +57,8 @@ UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc) {
   auto& L = Timers();
   if (!AWnd) {
     // A thread timer keeps its id when it is set again, otherwise it gets a new one.
-    auto It = std::find_if(L.begin(), L.end(), [&](const TTimer& T) { return !T.Wnd && T.Id == AId; });
+    auto It =
+        std::find_if(L.begin(), L.end(), [&](const TTimer& T) { return !T.Wnd && T.Id == AId; });
     if (AId == 0 || It == L.end()) {
       do {
         if (++GNextThreadTimer > 0xFFFF) GNextThreadTimer = 0x7FF1;
@@ -67,7 +68,8 @@ UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc) {
     }
   }
   // Setting the same timer again restarts it.
-  L.erase(std::remove_if(L.begin(), L.end(), [&](const TTimer& T) { return T.Wnd == AWnd && T.Id == AId; }),
+  L.erase(std::remove_if(L.begin(), L.end(),
+                         [&](const TTimer& T) { return T.Wnd == AWnd && T.Id == AId; }),
           L.end());
   TTimer T;
   T.Wnd = AWnd;
@@ -81,7 +83,8 @@ UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc) {
 
 BOOL KillTimer(HWND AWnd, UINT_PTR AId) {
   auto& L = Timers();
-  auto It = std::find_if(L.begin(), L.end(), [&](const TTimer& T) { return T.Wnd == AWnd && T.Id == AId; });
+  auto It = std::find_if(L.begin(), L.end(),
+                         [&](const TTimer& T) { return T.Wnd == AWnd && T.Id == AId; });
   if (It == L.end()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -120,7 +123,8 @@ DWORD TimerTimeToNext() {
 
 void TimerRemoveWindow(HWND AWnd) {
   auto& L = Timers();
-  L.erase(std::remove_if(L.begin(), L.end(), [&](const TTimer& T) { return T.Wnd == AWnd; }), L.end());
+  L.erase(std::remove_if(L.begin(), L.end(), [&](const TTimer& T) { return T.Wnd == AWnd; }),
+          L.end());
 }
 
 size_t TimerCount() { return Timers().size(); }
@@ -149,7 +153,8 @@ UINT_PTR TimerSetSystem(DWORD AElapse, TSysTimerFunc AFunc, UINT_PTR AData) {
 
 void TimerKillSystem(UINT_PTR AId) {
   auto& L = SysTimers();
-  L.erase(std::remove_if(L.begin(), L.end(), [&](const TSysTimer& T) { return T.Id == AId; }), L.end());
+  L.erase(std::remove_if(L.begin(), L.end(), [&](const TSysTimer& T) { return T.Id == AId; }),
+          L.end());
 }
 
 bool TimerRunSystem() {

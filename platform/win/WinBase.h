@@ -6,7 +6,7 @@
 
 #include "rtl/SysUtils.h"
 
-// [SECTION] Errors ---------------------------------------------------------------------------------
+// [SECTION] Errors --------------------------------------------------------------------------------
 
 // The last error is the thread's errno, so SysUtils' GetLastError and RaiseLastOSError report the
 // codes the window system sets (Win32 values; FormatMessage gives their texts).
@@ -54,16 +54,17 @@ constexpr DWORD FORMAT_MESSAGE_FROM_SYSTEM = 0x00001000;
 constexpr DWORD FORMAT_MESSAGE_IGNORE_INSERTS = 0x00000200;
 // The text of a window-system error code (FORMAT_MESSAGE_FROM_SYSTEM only); the count of bytes
 // written without the terminating nul, 0 for an unknown code.
-DWORD FormatMessage(DWORD AFlags, LPCVOID ASource, DWORD AMessageId, DWORD ALanguageId, LPSTR ABuffer,
-                    DWORD ASize, void* AArguments);
+DWORD FormatMessage(DWORD AFlags, LPCVOID ASource, DWORD AMessageId, DWORD ALanguageId,
+                    LPSTR ABuffer, DWORD ASize, void* AArguments);
 // The same text as a String ("Unknown error %d" when the code has none).
 String WinErrorMessage(DWORD ACode);
 // Raises EOSError with the window system's last error code and text.
 [[noreturn]] void RaiseLastWin32Error();
-// Raises the last error when ACondition is FALSE, otherwise returns it (the framework's Win32Check).
+// Raises the last error when ACondition is FALSE, otherwise returns it (the framework's
+// Win32Check).
 BOOL Win32Check(BOOL ACondition);
 
-// [SECTION] Global memory --------------------------------------------------------------------------
+// [SECTION] Global memory -------------------------------------------------------------------------
 
 constexpr UINT GMEM_FIXED = 0x0000;
 constexpr UINT GMEM_MOVEABLE = 0x0002;
@@ -92,7 +93,7 @@ HGLOBAL GlobalHandle(LPCVOID AMem);
 // Nil when freed, the handle when it was not a block.
 HGLOBAL GlobalFree(HGLOBAL AMem);
 
-// [SECTION] Atoms ----------------------------------------------------------------------------------
+// [SECTION] Atoms ---------------------------------------------------------------------------------
 
 // One table for atoms, registered window messages and clipboard formats: names compare without
 // case; string atoms are 0xC000 to 0xFFFF; "#123" names the integer atom 123.
@@ -107,7 +108,7 @@ inline UINT GetAtomName(ATOM AAtom, LPSTR ABuffer, int ASize) {
   return GlobalGetAtomName(AAtom, ABuffer, ASize);
 }
 
-// [SECTION] Clock, thread and module ---------------------------------------------------------------
+// [SECTION] Clock, thread and module --------------------------------------------------------------
 
 // Milliseconds of the back end's clock: the virtual clock on the headless screen.
 DWORD GetTickCount();

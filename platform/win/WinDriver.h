@@ -50,7 +50,8 @@ class TWinDriver {
   virtual void SetSurfaceText_sys(HWND /*AWnd*/, const String& /*AText*/) {}
   virtual void SetSurfaceStyle_sys(HWND /*AWnd*/, DWORD /*AStyle*/, DWORD /*AExStyle*/) {}
   // The pixels in AChanged (window coordinates) are new and should be shown.
-  virtual void Present_sys(HWND /*AWnd*/, const TWinSurface& /*ASurface*/, const RECT& /*AChanged*/) {}
+  virtual void Present_sys(HWND /*AWnd*/, const TWinSurface& /*ASurface*/,
+                           const RECT& /*AChanged*/) {}
   virtual void SetActiveWindow_sys(HWND /*AWnd*/) {}
 
   // Input state the desktop follows.
@@ -77,7 +78,7 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 TWinDriver* WinGetDriver();
 void WinSetDriver(TWinDriver* ADriver);
 
-// [SECTION] What a back end reports ----------------------------------------------------------------
+// [SECTION] What a back end reports ---------------------------------------------------------------
 
 enum TWinMouseButton { wmbLeft, wmbRight, wmbMiddle, wmbX1, wmbX2 };
 

@@ -8,18 +8,18 @@
 // memory (the top byte is 0xFF after any drawing except a copy of other bits); a DIB section's
 // pixels are the caller's to read and write through the pointer it was created with.
 //
-// [SECTION] Constants and records
-// [SECTION] Drawing objects
-// [SECTION] Contexts and their attributes
-// [SECTION] Clipping and regions
-// [SECTION] Lines, shapes and pixels
-// [SECTION] Blits
-// [SECTION] Text and fonts
+// [SECTION] Constants and records -----------------------------------------------------------------
+// [SECTION] Drawing objects -----------------------------------------------------------------------
+// [SECTION] Contexts and their attributes ---------------------------------------------------------
+// [SECTION] Clipping and regions ------------------------------------------------------------------
+// [SECTION] Lines, shapes and pixels --------------------------------------------------------------
+// [SECTION] Blits ---------------------------------------------------------------------------------
+// [SECTION] Text and fonts ------------------------------------------------------------------------
 #pragma once
 
 #include "win/WinTypes.h"
 
-// [SECTION] Constants and records ------------------------------------------------------------------
+// [SECTION] Constants and records -----------------------------------------------------------------
 
 constexpr int R2_BLACK = 1;
 constexpr int R2_NOTMERGEPEN = 2;
@@ -456,7 +456,7 @@ struct RGNDATA {
   char Buffer[1];
 };
 
-// [SECTION] Drawing objects ------------------------------------------------------------------------
+// [SECTION] Drawing objects -----------------------------------------------------------------------
 
 HGDIOBJ GetStockObject(int AIndex);
 // Returns the object that was selected before; for a region, the region's kind.
@@ -482,8 +482,8 @@ HBITMAP CreateBitmapIndirect(const BITMAP* ABitmap);
 HBITMAP CreateCompatibleBitmap(HDC ADC, int AWidth, int AHeight);
 // 1 and 32 bits per pixel (BI_RGB, or BI_BITFIELDS with the 0xFF0000, 0xFF00, 0xFF masks); the
 // pixels stay at *ABits, bottom-up for a positive height, top-down for a negative one.
-HBITMAP CreateDIBSection(HDC ADC, const BITMAPINFO* AInfo, UINT AUsage, void** ABits, HANDLE ASection,
-                         DWORD AOffset);
+HBITMAP CreateDIBSection(HDC ADC, const BITMAPINFO* AInfo, UINT AUsage, void** ABits,
+                         HANDLE ASection, DWORD AOffset);
 HBITMAP CreateDIBitmap(HDC ADC, const BITMAPINFOHEADER* AHeader, DWORD AInit, const void* ABits,
                        const BITMAPINFO* AInfo, UINT AUsage);
 // Reads and writes device-independent rows of 1, 4, 8, 24 or 32 bits per pixel.
@@ -503,7 +503,7 @@ BOOL GetBitmapDimensionEx(HBITMAP ABitmap, LPSIZE ASize);
 HPALETTE SelectPalette(HDC ADC, HPALETTE APalette, BOOL AForceBackground);
 UINT RealizePalette(HDC ADC);
 
-// [SECTION] Contexts and their attributes ----------------------------------------------------------
+// [SECTION] Contexts and their attributes ---------------------------------------------------------
 
 HDC CreateCompatibleDC(HDC ADC);
 BOOL DeleteDC(HDC ADC);
@@ -549,7 +549,7 @@ COLORREF GetDCPenColor(HDC ADC);
 BOOL GdiFlush();
 COLORREF GetNearestColor(HDC ADC, COLORREF AColor);
 
-// [SECTION] Clipping and regions -------------------------------------------------------------------
+// [SECTION] Clipping and regions ------------------------------------------------------------------
 
 // Clip regions are in device units of the context (logical units at the origin 0, 0).
 int SelectClipRgn(HDC ADC, HRGN ARgn);
@@ -583,7 +583,7 @@ BOOL FrameRgn(HDC ADC, HRGN ARgn, HBRUSH ABrush, int AWidth, int AHeight);
 BOOL InvertRgn(HDC ADC, HRGN ARgn);
 BOOL PaintRgn(HDC ADC, HRGN ARgn);
 
-// [SECTION] Lines, shapes and pixels ---------------------------------------------------------------
+// [SECTION] Lines, shapes and pixels --------------------------------------------------------------
 
 BOOL MoveToEx(HDC ADC, int AX, int AY, LPPOINT AOld);
 BOOL LineTo(HDC ADC, int AX, int AY);
@@ -608,7 +608,7 @@ COLORREF SetPixel(HDC ADC, int AX, int AY, COLORREF AColor);
 BOOL SetPixelV(HDC ADC, int AX, int AY, COLORREF AColor);
 COLORREF GetPixel(HDC ADC, int AX, int AY);
 
-// [SECTION] Blits ----------------------------------------------------------------------------------
+// [SECTION] Blits ---------------------------------------------------------------------------------
 
 BOOL PatBlt(HDC ADC, int AX, int AY, int AWidth, int AHeight, DWORD ARop);
 // Any of the 256 ternary raster operations; between colour and monochrome bitmaps the text and
@@ -624,7 +624,7 @@ BOOL AlphaBlend(HDC ADest, int AXDest, int AYDest, int ADestWidth, int ADestHeig
 BOOL GradientFill(HDC ADC, TRIVERTEX* AVertices, ULONG AVertexCount, void* AMesh, ULONG AMeshCount,
                   ULONG AMode);
 
-// [SECTION] Text and fonts -------------------------------------------------------------------------
+// [SECTION] Text and fonts ------------------------------------------------------------------------
 
 // Face names the program uses but that are not installed map onto installed families by the
 // table of docs/win.md ("Segoe UI", "Tahoma", "MS Sans Serif", "Arial" to Liberation Sans,
@@ -637,8 +637,8 @@ HFONT CreateFont(int AHeight, int AWidth, int AEscapement, int AOrientation, int
                  LPCSTR AFaceName);
 // Text is UTF-8 and ACount counts bytes. ExtTextOut's ADx has one advance per code point.
 BOOL TextOut(HDC ADC, int AX, int AY, LPCSTR AText, int ACount);
-BOOL ExtTextOut(HDC ADC, int AX, int AY, UINT AOptions, const RECT* ARect, LPCSTR AText, UINT ACount,
-                const INT* ADx);
+BOOL ExtTextOut(HDC ADC, int AX, int AY, UINT AOptions, const RECT* ARect, LPCSTR AText,
+                UINT ACount, const INT* ADx);
 BOOL GetTextExtentPoint32(HDC ADC, LPCSTR AText, int ACount, LPSIZE ASize);
 // AFit gets the number of code points that fit in AMaxExtent; ADx the extent after each of them.
 BOOL GetTextExtentExPoint(HDC ADC, LPCSTR AText, int ACount, int AMaxExtent, LPINT AFit, LPINT ADx,

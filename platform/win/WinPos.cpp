@@ -35,7 +35,8 @@ struct TRepaint {
     for (auto& [P, Rects] : Exposed) {
       TWndPin Pin(P);
       if (!P->Destroyed && WndReallyVisible(P))
-        PaintInvalidate(P, TRgnData::FromRects(Rects), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        PaintInvalidate(P, TRgnData::FromRects(Rects),
+                        RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     for (auto& [S, R] : Uncovered) {
       if (S->Destroyed || !WndReallyVisible(S)) continue;
@@ -45,7 +46,8 @@ struct TRepaint {
     for (TWnd* W : Whole) {
       if (W->Destroyed || !WndReallyVisible(W)) continue;
       TFrameLayout L = NcLayoutOf(W);
-      RECT All = RectOffset(L.Window, -(W->Client.left - W->Window.left), -(W->Client.top - W->Window.top));
+      RECT All = RectOffset(L.Window, -(W->Client.left - W->Window.left),
+                            -(W->Client.top - W->Window.top));
       PaintInvalidate(W, TRgnData(All), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
   }
@@ -66,7 +68,8 @@ bool ResolveZOrder(TWnd* AWnd, HWND AAfter, TWnd*& ABelow, int& ATopmost) {
     return C;
   };
   if (AAfter == HWND_TOPMOST) {
-    if (!TopLevel) AAfter = HWND_TOP;
+    if (!TopLevel)
+      AAfter = HWND_TOP;
     else {
       if (!IsTopmost) ATopmost = 1;
       ABelow = nullptr;
@@ -102,7 +105,10 @@ bool Prepare(TPosChange& AC) {
   AC.OldWindow = W->Window;
   AC.OldClient = W->Client;
   AC.WasVisible = W->Visible();
-  if (AC.WasVisible) P.flags &= ~SWP_SHOWWINDOW; else P.flags &= ~SWP_HIDEWINDOW;
+  if (AC.WasVisible)
+    P.flags &= ~SWP_SHOWWINDOW;
+  else
+    P.flags &= ~SWP_HIDEWINDOW;
   if ((P.flags & SWP_SHOWWINDOW) && (P.flags & SWP_HIDEWINDOW)) P.flags &= ~SWP_HIDEWINDOW;
   // The record carries the current values for the parts that do not change.
   if (P.flags & SWP_NOMOVE) {
@@ -170,11 +176,13 @@ void Apply(TPosChange& AC, TRepaint& ARepaint) {
     NewClient.right = std::max(NewClient.right, NewClient.left);
     NewClient.bottom = std::max(NewClient.bottom, NewClient.top);
   } else {
-    NewClient = RectOffset(AC.OldClient, NewWindow.left - AC.OldWindow.left, NewWindow.top - AC.OldWindow.top);
+    NewClient = RectOffset(AC.OldClient, NewWindow.left - AC.OldWindow.left,
+                           NewWindow.top - AC.OldWindow.top);
   }
   if (Width(NewClient) == Width(AC.OldClient) && Height(NewClient) == Height(AC.OldClient))
     P.flags |= SWP_NOCLIENTSIZE;
-  if (NewClient.left == AC.OldClient.left && NewClient.top == AC.OldClient.top) P.flags |= SWP_NOCLIENTMOVE;
+  if (NewClient.left == AC.OldClient.left && NewClient.top == AC.OldClient.top)
+    P.flags |= SWP_NOCLIENTMOVE;
   W->Window = NewWindow;
   W->Client = NewClient;
   if (!(W->Style & (WS_MINIMIZE | WS_MAXIMIZE))) W->NormalRect = NewWindow;
@@ -187,7 +195,8 @@ void Apply(TPosChange& AC, TRepaint& ARepaint) {
     W->Style &= ~WS_VISIBLE;
     PaintValidate(W, nullptr);
   }
-  if (Sized || Moved || Shown || Hidden || ZChanged || (P.flags & SWP_FRAMECHANGED)) WndGeometryChanged();
+  if (Sized || Moved || Shown || Hidden || ZChanged || (P.flags & SWP_FRAMECHANGED))
+    WndGeometryChanged();
 
   // What must be drawn again. A moved child window is drawn at its new place; a moved top-level
   // window keeps its picture.
@@ -209,7 +218,8 @@ void Apply(TPosChange& AC, TRepaint& ARepaint) {
         if (!RectEmpty(O)) ARepaint.Uncovered.emplace_back(S, O);
       }
   bool TopLevel = Parent && Parent->Desktop;
-  if (Visible && (Shown || Sized || ZChanged || (P.flags & SWP_FRAMECHANGED) || (Moved && !TopLevel)))
+  if (Visible &&
+      (Shown || Sized || ZChanged || (P.flags & SWP_FRAMECHANGED) || (Moved && !TopLevel)))
     ARepaint.Whole.push_back(W);
 }
 
@@ -230,14 +240,17 @@ void Finish(TPosChange& AC) {
   if (W->Destroyed) return;
 
   if (W->Surface && W->IsTopLevel()) {
-    if (!(P.flags & SWP_NOMOVE) || !(P.flags & SWP_NOSIZE)) Drv()->MoveSurface_sys(W->Handle, W->Window);
-    if (!(P.flags & SWP_NOZORDER)) Drv()->ZOrderSurface_sys(W->Handle, W->Prev ? W->Prev->Handle : nullptr);
+    if (!(P.flags & SWP_NOMOVE) || !(P.flags & SWP_NOSIZE))
+      Drv()->MoveSurface_sys(W->Handle, W->Window);
+    if (!(P.flags & SWP_NOZORDER))
+      Drv()->ZOrderSurface_sys(W->Handle, W->Prev ? W->Prev->Handle : nullptr);
     if (P.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
       Drv()->ShowSurface_sys(W->Handle, W->Visible(), !(P.flags & SWP_NOACTIVATE));
   }
 
   // Rule: WM_WINDOWPOSCHANGED reports each real change, with the final position.
-  constexpr UINT NoChange = SWP_NOSIZE | SWP_NOMOVE | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_NOZORDER;
+  constexpr UINT NoChange =
+      SWP_NOSIZE | SWP_NOMOVE | SWP_NOCLIENTSIZE | SWP_NOCLIENTMOVE | SWP_NOZORDER;
   bool Changed = (P.flags & NoChange) != NoChange ||
                  (P.flags & (SWP_FRAMECHANGED | SWP_SHOWWINDOW | SWP_HIDEWINDOW)) != 0;
   if (Changed) {
@@ -249,7 +262,7 @@ void Finish(TPosChange& AC) {
   }
 }
 
-// [SECTION] Batches --------------------------------------------------------------------------------
+// [SECTION] Batches -------------------------------------------------------------------------------
 
 struct TBatch {
   std::vector<WINDOWPOS> Items;
@@ -387,7 +400,7 @@ BOOL EndDeferWindowPos(HDWP ABatch) {
   return TRUE;
 }
 
-// [SECTION] Showing --------------------------------------------------------------------------------
+// [SECTION] Showing -------------------------------------------------------------------------------
 
 bool WinPosShow(TWnd* AWnd, int ACmdShow) {
   TWnd* W = AWnd;
@@ -430,8 +443,8 @@ bool WinPosShow(TWnd* AWnd, int ACmdShow) {
       MMI.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
       MMI.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
       WndSend(W, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&MMI));
-      NewRect = RECT{MMI.ptMaxPosition.x, MMI.ptMaxPosition.y, MMI.ptMaxPosition.x + MMI.ptMaxSize.x,
-                     MMI.ptMaxPosition.y + MMI.ptMaxSize.y};
+      NewRect = RECT{MMI.ptMaxPosition.x, MMI.ptMaxPosition.y,
+                     MMI.ptMaxPosition.x + MMI.ptMaxSize.x, MMI.ptMaxPosition.y + MMI.ptMaxSize.y};
       Geometry = true;
       Swp |= SWP_FRAMECHANGED | SWP_STATECHANGED;
     }
@@ -480,7 +493,9 @@ bool WinPosShow(TWnd* AWnd, int ACmdShow) {
       Restored();
       Swp |= SWP_SHOWWINDOW;
       break;
-    default: SetLastError(ERROR_INVALID_SHOWWIN_COMMAND); return WasVisible;
+    default:
+      SetLastError(ERROR_INVALID_SHOWWIN_COMMAND);
+      return WasVisible;
   }
   if (!Geometry) Swp |= SWP_NOSIZE | SWP_NOMOVE;
   // A child window neither activates nor changes its z-order when shown.
@@ -497,7 +512,10 @@ bool WinPosShow(TWnd* AWnd, int ACmdShow) {
   TWnd* Parent = W->Parent;
   if (W->IsChild() && Parent && !Parent->Desktop && !WndReallyVisible(Parent) && !Geometry) {
     // Rule: in a hidden parent only the style changes; the window appears with its parent.
-    if (Show) W->Style |= WS_VISIBLE; else W->Style &= ~WS_VISIBLE;
+    if (Show)
+      W->Style |= WS_VISIBLE;
+    else
+      W->Style &= ~WS_VISIBLE;
     WndGeometryChanged();
   } else {
     WinPosSet(W, HWND_TOP, NewRect.left, NewRect.top, NewRect.right - NewRect.left,
@@ -531,7 +549,9 @@ BOOL ShowOwnedPopups(HWND AOwner, BOOL AShow) {
   return TRUE;
 }
 
-BOOL BringWindowToTop(HWND AWnd) { return SetWindowPos(AWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+BOOL BringWindowToTop(HWND AWnd) {
+  return SetWindowPos(AWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
 BOOL CloseWindow(HWND AWnd) { return ShowWindow(AWnd, SW_MINIMIZE) || IsWindow(AWnd); }
 
@@ -539,12 +559,16 @@ BOOL GetWindowPlacement(HWND AWnd, WINDOWPLACEMENT* APlacement) {
   TWnd* W = WndFromHandle(AWnd);
   if (!W || !APlacement) return FALSE;
   APlacement->flags = 0;
-  if (W->Style & WS_MINIMIZE) APlacement->showCmd = SW_SHOWMINIMIZED;
-  else if (W->Style & WS_MAXIMIZE) APlacement->showCmd = SW_SHOWMAXIMIZED;
-  else APlacement->showCmd = W->Visible() ? SW_SHOWNORMAL : SW_HIDE;
+  if (W->Style & WS_MINIMIZE)
+    APlacement->showCmd = SW_SHOWMINIMIZED;
+  else if (W->Style & WS_MAXIMIZE)
+    APlacement->showCmd = SW_SHOWMAXIMIZED;
+  else
+    APlacement->showCmd = W->Visible() ? SW_SHOWNORMAL : SW_HIDE;
   APlacement->ptMinPosition = POINT{-1, -1};
   APlacement->ptMaxPosition = POINT{-1, -1};
-  APlacement->rcNormalPosition = (W->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ? W->NormalRect : W->Window;
+  APlacement->rcNormalPosition =
+      (W->Style & (WS_MINIMIZE | WS_MAXIMIZE)) ? W->NormalRect : W->Window;
   return TRUE;
 }
 
@@ -561,7 +585,7 @@ BOOL SetWindowPlacement(HWND AWnd, const WINDOWPLACEMENT* APlacement) {
   return TRUE;
 }
 
-// [SECTION] Coordinates ----------------------------------------------------------------------------
+// [SECTION] Coordinates ---------------------------------------------------------------------------
 
 BOOL GetWindowRect(HWND AWnd, LPRECT ARect) {
   TWnd* W = WndFromHandle(AWnd);
@@ -628,7 +652,8 @@ HWND WindowFromPoint(POINT APoint) {
 HWND ChildWindowFromPointEx(HWND AParent, POINT APoint, UINT AFlags) {
   TWnd* P = WndFromHandle(AParent);
   if (!P) return nullptr;
-  if (!P->Desktop && !RectContains(RECT{0, 0, P->ClientWidth(), P->ClientHeight()}, APoint)) return nullptr;
+  if (!P->Desktop && !RectContains(RECT{0, 0, P->ClientWidth(), P->ClientHeight()}, APoint))
+    return nullptr;
   TWnd* C = WinPosChildAt(P, APoint, AFlags);
   return C ? C->Handle : P->Handle;
 }

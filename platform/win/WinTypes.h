@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-// [SECTION] Integer kinds --------------------------------------------------------------------------
+// [SECTION] Integer kinds -------------------------------------------------------------------------
 
 using BOOL = int;
 using INT = int;
@@ -52,7 +52,7 @@ using LPINT = int*;
 #define FALSE 0
 #endif
 
-// [SECTION] Handles --------------------------------------------------------------------------------
+// [SECTION] Handles -------------------------------------------------------------------------------
 
 // Each handle kind is its own pointer type, so that a pen is never passed where a window is meant.
 #define FW_DECLARE_HANDLE(Name) \
@@ -83,18 +83,22 @@ FW_DECLARE_HANDLE(HDWP);
 using HMODULE = HINSTANCE;
 using HCURSOR = HICON;
 
-// [SECTION] Points, sizes and rectangles -----------------------------------------------------------
+// [SECTION] Points, sizes and rectangles ----------------------------------------------------------
 
 struct POINT {
   LONG x = 0;
   LONG y = 0;
-  friend constexpr bool operator==(const POINT& A, const POINT& B) { return A.x == B.x && A.y == B.y; }
+  friend constexpr bool operator==(const POINT& A, const POINT& B) {
+    return A.x == B.x && A.y == B.y;
+  }
 };
 
 struct SIZE {
   LONG cx = 0;
   LONG cy = 0;
-  friend constexpr bool operator==(const SIZE& A, const SIZE& B) { return A.cx == B.cx && A.cy == B.cy; }
+  friend constexpr bool operator==(const SIZE& A, const SIZE& B) {
+    return A.cx == B.cx && A.cy == B.cy;
+  }
 };
 
 // Right and bottom are outside the rectangle, as everywhere in the window system.
@@ -134,7 +138,7 @@ constexpr RECT Bounds(LONG ALeft, LONG ATop, LONG AWidth, LONG AHeight) {
   return RECT{ALeft, ATop, ALeft + AWidth, ATop + AHeight};
 }
 
-// [SECTION] Words, parameters and colours ----------------------------------------------------------
+// [SECTION] Words, parameters and colours ---------------------------------------------------------
 
 constexpr WORD LOWORD(uintptr_t AValue) { return static_cast<WORD>(AValue & 0xFFFF); }
 constexpr WORD HIWORD(uintptr_t AValue) { return static_cast<WORD>((AValue >> 16) & 0xFFFF); }
@@ -147,7 +151,9 @@ constexpr WPARAM MAKEWPARAM(WORD ALow, WORD AHigh) { return WPARAM(MAKELONG(ALow
 constexpr LPARAM MAKELPARAM(WORD ALow, WORD AHigh) {
   return LPARAM(static_cast<LONG>(MAKELONG(ALow, AHigh)));
 }
-constexpr LRESULT MAKELRESULT(WORD ALow, WORD AHigh) { return LRESULT(static_cast<LONG>(MAKELONG(ALow, AHigh))); }
+constexpr LRESULT MAKELRESULT(WORD ALow, WORD AHigh) {
+  return LRESULT(static_cast<LONG>(MAKELONG(ALow, AHigh)));
+}
 // Signed 16-bit coordinates of a mouse message.
 constexpr int GET_X_LPARAM(LPARAM AValue) { return static_cast<SHORT>(LOWORD(AValue)); }
 constexpr int GET_Y_LPARAM(LPARAM AValue) { return static_cast<SHORT>(HIWORD(AValue)); }
@@ -173,7 +179,7 @@ inline LPCSTR MAKEINTRESOURCE(uintptr_t AId) { return reinterpret_cast<LPCSTR>(A
 inline LPCSTR MAKEINTATOM(ATOM AAtom) { return reinterpret_cast<LPCSTR>(uintptr_t(AAtom)); }
 inline bool IS_INTRESOURCE(LPCSTR AName) { return (reinterpret_cast<uintptr_t>(AName) >> 16) == 0; }
 
-// [SECTION] Window procedures and messages ---------------------------------------------------------
+// [SECTION] Window procedures and messages --------------------------------------------------------
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);

@@ -2,23 +2,23 @@
 // and windows, positioning, the message queue, hooks, timers, focus and input, cursors and the
 // caret, painting, scroll bars, the clipboard, system metrics and colours, and rectangles.
 //
-// [SECTION] Styles and window data
-// [SECTION] Window classes and windows
-// [SECTION] Positioning
-// [SECTION] Messages, the queue and timers
-// [SECTION] Hooks
-// [SECTION] Focus, activation, capture and the keyboard
-// [SECTION] Cursors, icons and the caret
-// [SECTION] Painting
-// [SECTION] Scroll bars
-// [SECTION] Clipboard
-// [SECTION] System metrics, colours and parameters
-// [SECTION] Rectangles
+// [SECTION] Styles and window data ----------------------------------------------------------------
+// [SECTION] Window classes and windows ------------------------------------------------------------
+// [SECTION] Positioning ---------------------------------------------------------------------------
+// [SECTION] Messages, the queue and timers --------------------------------------------------------
+// [SECTION] Hooks ---------------------------------------------------------------------------------
+// [SECTION] Focus, activation, capture and the keyboard -------------------------------------------
+// [SECTION] Cursors, icons and the caret ----------------------------------------------------------
+// [SECTION] Painting ------------------------------------------------------------------------------
+// [SECTION] Scroll bars ---------------------------------------------------------------------------
+// [SECTION] Clipboard -----------------------------------------------------------------------------
+// [SECTION] System metrics, colours and parameters ------------------------------------------------
+// [SECTION] Rectangles ----------------------------------------------------------------------------
 #pragma once
 
 #include "win/Messages.h"
 
-// [SECTION] Styles and window data -----------------------------------------------------------------
+// [SECTION] Styles and window data ----------------------------------------------------------------
 
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -179,7 +179,9 @@ BOOL GetClassInfoEx(HINSTANCE AInstance, LPCSTR AClassName, WNDCLASSEX* AClass);
 int GetClassName(HWND AWnd, LPSTR ABuffer, int AMaxCount);
 ULONG_PTR GetClassLongPtr(HWND AWnd, int AIndex);
 ULONG_PTR SetClassLongPtr(HWND AWnd, int AIndex, LONG_PTR AValue);
-inline DWORD GetClassLong(HWND AWnd, int AIndex) { return static_cast<DWORD>(GetClassLongPtr(AWnd, AIndex)); }
+inline DWORD GetClassLong(HWND AWnd, int AIndex) {
+  return static_cast<DWORD>(GetClassLongPtr(AWnd, AIndex));
+}
 
 // Window text is UTF-8.
 HWND CreateWindowEx(DWORD AExStyle, LPCSTR AClassName, LPCSTR AWindowName, DWORD AStyle, int AX,
@@ -235,7 +237,7 @@ BOOL SetMenu(HWND AWnd, HMENU AMenu);
 BOOL DrawMenuBar(HWND AWnd);
 BOOL FlashWindow(HWND AWnd, BOOL AInvert);
 
-// [SECTION] Positioning ----------------------------------------------------------------------------
+// [SECTION] Positioning ---------------------------------------------------------------------------
 
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
@@ -367,7 +369,7 @@ BOOL GetInputState();
 UINT_PTR SetTimer(HWND AWnd, UINT_PTR AId, UINT AElapse, TIMERPROC AProc);
 BOOL KillTimer(HWND AWnd, UINT_PTR AId);
 
-// [SECTION] Hooks ----------------------------------------------------------------------------------
+// [SECTION] Hooks ---------------------------------------------------------------------------------
 
 constexpr int WH_MSGFILTER = -1;
 constexpr int WH_KEYBOARD = 2;
@@ -413,7 +415,7 @@ HHOOK SetWindowsHookEx(int AIdHook, HOOKPROC AProc, HINSTANCE AModule, DWORD ATh
 BOOL UnhookWindowsHookEx(HHOOK AHook);
 LRESULT CallNextHookEx(HHOOK AHook, int ACode, WPARAM AWParam, LPARAM ALParam);
 
-// [SECTION] Focus, activation, capture and the keyboard --------------------------------------------
+// [SECTION] Focus, activation, capture and the keyboard -------------------------------------------
 
 HWND SetFocus(HWND AWnd);
 HWND GetFocus();
@@ -553,7 +555,7 @@ struct TRACKMOUSEEVENT {
 };
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* AEvent);
 
-// [SECTION] Cursors, icons and the caret -----------------------------------------------------------
+// [SECTION] Cursors, icons and the caret ----------------------------------------------------------
 
 inline const LPCSTR IDC_ARROW = MAKEINTRESOURCE(32512);
 inline const LPCSTR IDC_IBEAM = MAKEINTRESOURCE(32513);
@@ -624,7 +626,7 @@ BOOL GetCaretPos(LPPOINT APoint);
 UINT GetCaretBlinkTime();
 BOOL SetCaretBlinkTime(UINT AMilliseconds);
 
-// [SECTION] Painting -------------------------------------------------------------------------------
+// [SECTION] Painting ------------------------------------------------------------------------------
 
 struct PAINTSTRUCT {
   HDC hdc = nullptr;
@@ -675,7 +677,8 @@ BOOL EndPaint(HWND AWnd, const PAINTSTRUCT* APaint);
 HDC GetDC(HWND AWnd);
 // DCX_PARENTCLIP gives the parent's visible region with the origin at the window, whatever the
 // parent's WS_CLIPCHILDREN: a drawing over the parent and all its children. A region passed with
-// DCX_INTERSECTRGN or DCX_EXCLUDERGN is in screen coordinates and belongs to the context afterwards.
+// DCX_INTERSECTRGN or DCX_EXCLUDERGN is in screen coordinates and belongs to the context
+// afterwards.
 HDC GetDCEx(HWND AWnd, HRGN AClip, DWORD AFlags);
 HDC GetWindowDC(HWND AWnd);
 int ReleaseDC(HWND AWnd, HDC ADC);
@@ -810,7 +813,7 @@ LONG TabbedTextOut(HDC ADC, int AX, int AY, LPCSTR AText, int ACount, int ATabCo
                    const int* ATabStops, int ATabOrigin);
 DWORD GetTabbedTextExtent(HDC ADC, LPCSTR AText, int ACount, int ATabCount, const int* ATabStops);
 
-// [SECTION] Scroll bars ----------------------------------------------------------------------------
+// [SECTION] Scroll bars ---------------------------------------------------------------------------
 
 constexpr int SB_HORZ = 0;
 constexpr int SB_VERT = 1;
@@ -856,7 +859,7 @@ BOOL GetScrollRange(HWND AWnd, int ABar, LPINT AMin, LPINT AMax);
 BOOL ShowScrollBar(HWND AWnd, int ABar, BOOL AShow);
 BOOL EnableScrollBar(HWND AWnd, UINT ABar, UINT AArrows);
 
-// [SECTION] Clipboard ------------------------------------------------------------------------------
+// [SECTION] Clipboard -----------------------------------------------------------------------------
 
 constexpr UINT CF_TEXT = 1;
 constexpr UINT CF_BITMAP = 2;
@@ -899,7 +902,7 @@ HWND GetOpenClipboardWindow();
 DWORD GetClipboardSequenceNumber();
 int GetPriorityClipboardFormat(UINT* AFormats, int ACount);
 
-// [SECTION] System metrics, colours and parameters -------------------------------------------------
+// [SECTION] System metrics, colours and parameters ------------------------------------------------
 
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
@@ -1061,7 +1064,7 @@ struct LOGFONT;
 struct NONCLIENTMETRICS;
 BOOL SystemParametersInfo(UINT AAction, UINT AParam, LPVOID AValue, UINT AWinIni);
 
-// [SECTION] Rectangles -----------------------------------------------------------------------------
+// [SECTION] Rectangles ----------------------------------------------------------------------------
 
 BOOL SetRect(LPRECT ARect, int ALeft, int ATop, int ARight, int ABottom);
 BOOL SetRectEmpty(LPRECT ARect);

@@ -18,7 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
-// [SECTION] Region.cpp --------------------------------------------------------------------------
+// [SECTION] Region.cpp ----------------------------------------------------------------------------
 
 // A set of pixels as y-x banded rectangles: bands of equal top and bottom, sorted from the top,
 // rectangles in a band sorted from the left, never touching; vertically adjacent bands with the
@@ -80,7 +80,7 @@ inline bool RectContains(const RECT& A, POINT P) {
 TRgnData* RgnData(HRGN ARgn);
 HRGN RgnCreate(const TRgnData& AData);
 
-// [SECTION] Window.cpp ---------------------------------------------------------------------------
+// [SECTION] Window.cpp ----------------------------------------------------------------------------
 
 struct TWndClass {
   String Name;
@@ -222,11 +222,12 @@ void WndLinkAfter(TWnd* AWnd, TWnd* AAfter);
 void WndLinkTopLevel(TWnd* AWnd, TWnd* AAfter);
 // Sends a message to a window that may die during the call (the pin keeps the memory).
 LRESULT WndSend(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
-// Counts every change of window geometry or visibility, so contexts know their visible region is stale.
+// Counts every change of window geometry or visibility, so contexts know their visible region is
+// stale.
 extern UInt64 GWinGeometryGen;
 void WndGeometryChanged();
 
-// [SECTION] WinProc.cpp --------------------------------------------------------------------------
+// [SECTION] WinProc.cpp ---------------------------------------------------------------------------
 
 // The one path of every sent message: WH_CALLWNDPROC, the window procedure, WH_CALLWNDPROCRET.
 LRESULT WinProcSend(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
@@ -234,7 +235,7 @@ LRESULT WinProcSend(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 LRESULT WinProcDispatch(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam);
 extern int GWinSendDepth;
 
-// [SECTION] Message.cpp --------------------------------------------------------------------------
+// [SECTION] Message.cpp ---------------------------------------------------------------------------
 
 struct TInputEvent {
   enum TKind { ieMouseMove, ieMouseButton, ieMouseWheel, ieKey, ieChar };
@@ -266,7 +267,7 @@ size_t MsgPendingCount();
 void MsgClearAll();
 DWORD MsgTime();
 
-// [SECTION] Timer.cpp ----------------------------------------------------------------------------
+// [SECTION] Timer.cpp -----------------------------------------------------------------------------
 
 // The next due WM_TIMER for the filter, removing nothing but rescheduling the timer when ARemove.
 bool TimerTakeDue(HWND AFilter, bool ARemove, MSG& AMsg);
@@ -283,7 +284,7 @@ void TimerKillSystem(UINT_PTR AId);
 // Runs due system timers; true when one ran.
 bool TimerRunSystem();
 
-// [SECTION] Hook.cpp -----------------------------------------------------------------------------
+// [SECTION] Hook.cpp ------------------------------------------------------------------------------
 
 bool HookActive(int AIdHook);
 // Runs the chain from its newest hook.
@@ -291,7 +292,7 @@ LRESULT HookCall(int AIdHook, int ACode, WPARAM AWParam, LPARAM ALParam);
 size_t HookCount();
 void HookRemoveAll();
 
-// [SECTION] Focus.cpp ----------------------------------------------------------------------------
+// [SECTION] Focus.cpp -----------------------------------------------------------------------------
 
 extern TWnd* GWinFocus;
 extern TWnd* GWinActive;
@@ -301,7 +302,7 @@ bool FocusActivate(TWnd* AWnd, WORD AHow);
 void FocusWindowGone(TWnd* AWnd, bool ADestroying);
 void FocusReset();
 
-// [SECTION] Input.cpp ----------------------------------------------------------------------------
+// [SECTION] Input.cpp -----------------------------------------------------------------------------
 
 extern TWnd* GWinCapture;
 POINT InputCursorPos();
@@ -320,7 +321,7 @@ void InputUpdateKeyState(const MSG& AMsg);
 void InputTrackMove(TWnd* AWnd, LRESULT AHit, POINT AScreen);
 WORD InputKeyFlags();
 
-// [SECTION] WinPos.cpp ---------------------------------------------------------------------------
+// [SECTION] WinPos.cpp ----------------------------------------------------------------------------
 
 // Places AWnd, as SetWindowPos does; AWindowPosOut gets the final position record.
 bool WinPosSet(TWnd* AWnd, HWND AInsertAfter, int AX, int AY, int ACX, int ACY, UINT AFlags);
@@ -329,7 +330,7 @@ bool WinPosShow(TWnd* AWnd, int ACmdShow);
 // The window under a point among AParent's children (client coordinates of AParent).
 TWnd* WinPosChildAt(TWnd* AParent, POINT APoint, UINT ACwpFlags);
 
-// [SECTION] NonClient.cpp ------------------------------------------------------------------------
+// [SECTION] NonClient.cpp -------------------------------------------------------------------------
 
 // The frame's layout for a window of this style and window size: all in window coordinates.
 TFrameLayout NcLayout(const TWnd* AWnd, int AWidth, int AHeight);
@@ -347,14 +348,14 @@ void NcMoveSize(TWnd* AWnd, WPARAM ACommand, POINT AStart);
 int NcScrollPartAt(TWnd* AWnd, bool AVertical, POINT AWindowPt);
 TScrollBarPaint NcScrollBarPaint(TWnd* AWnd, const TFrameLayout& ALayout, bool AVertical);
 
-// [SECTION] ScrollBar.cpp ------------------------------------------------------------------------
+// [SECTION] ScrollBar.cpp -------------------------------------------------------------------------
 
 TScrollBarState* ScrollState(TWnd* AWnd, bool AVertical, bool ACreate);
 // A window scroll bar's nested tracking loop after a press on it (WM_SYSCOMMAND SC_VSCROLL or
 // SC_HSCROLL).
 void ScrollTrack(TWnd* AWnd, bool AVertical, POINT AScreen);
 
-// [SECTION] Painting.cpp -------------------------------------------------------------------------
+// [SECTION] Painting.cpp --------------------------------------------------------------------------
 
 // Adds a region (client coordinates, may reach into the non-client area) to the update region.
 void PaintInvalidate(TWnd* AWnd, const TRgnData& ARgn, UINT ARdwFlags);
@@ -370,7 +371,7 @@ void PaintEraseNow(TWnd* AWnd);
 void PaintPresentAll();
 void PaintWindowGone(TWnd* AWnd);
 
-// [SECTION] Dce.cpp ------------------------------------------------------------------------------
+// [SECTION] Dce.cpp -------------------------------------------------------------------------------
 
 class TQtPainter;  // Raster.cpp: the lazily begun painter of a context
 struct TQtPainterDeleter {
@@ -418,24 +419,24 @@ struct TDC {
   HDC Handle = nullptr;
   enum TKind { dckWindow, dckMemory, dckScreen } Kind = dckMemory;
   HWND Wnd = nullptr;
-  DWORD Flags = 0;          // DCX_* for window contexts
-  bool OwnDC = false;       // CS_OWNDC: kept with the window
-  bool InPaint = false;     // made by BeginPaint
-  TRgnData ExtraClip;       // DCX_INTERSECTRGN / DCX_EXCLUDERGN region, screen coordinates
-  DWORD ExtraMode = 0;      // DCX_INTERSECTRGN or DCX_EXCLUDERGN or 0
+  DWORD Flags = 0;       // DCX_* for window contexts
+  bool OwnDC = false;    // CS_OWNDC: kept with the window
+  bool InPaint = false;  // made by BeginPaint
+  TRgnData ExtraClip;    // DCX_INTERSECTRGN / DCX_EXCLUDERGN region, screen coordinates
+  DWORD ExtraMode = 0;   // DCX_INTERSECTRGN or DCX_EXCLUDERGN or 0
   TDCAttrs A;
   std::vector<TDCAttrs> Saved;
 
   // Derived, refreshed by DcPrepare when the geometry changed.
   UInt64 Gen = ~UInt64(0);
-  POINT Origin;             // device (0, 0) in target coordinates
-  TRgnData Vis;             // visible region, target coordinates
-  TRgnData EffClip;         // Vis ∩ the context's clip, target coordinates
+  POINT Origin;      // device (0, 0) in target coordinates
+  TRgnData Vis;      // visible region, target coordinates
+  TRgnData EffClip;  // Vis ∩ the context's clip, target coordinates
   bool EffValid = false;
-  UInt64 ClipSerial = 0;    // counts recomputations of EffClip
+  UInt64 ClipSerial = 0;  // counts recomputations of EffClip
   TTarget Target;
   std::unique_ptr<TQtPainter, TQtPainterDeleter> Painter;
-  int StylePos = 0;         // the dash position of the line being drawn
+  int StylePos = 0;  // the dash position of the line being drawn
   ~TDC();
 };
 
@@ -470,7 +471,7 @@ void DcRelease(TDC* ADC);
 // Ends every context's painter (a surface's pixels are about to move).
 void DcDropPainters();
 
-// [SECTION] GdiObj.cpp ---------------------------------------------------------------------------
+// [SECTION] GdiObj.cpp ----------------------------------------------------------------------------
 
 struct TGdiBitmap;
 struct TGdiFont;
@@ -499,7 +500,7 @@ struct TGdiBitmap : TGdiObj {
   int Height = 0;
   int BitsPixel = 32;  // 1 or 32 in memory
   bool DibSection = false;
-  bool TopDown = true;  // DIB sections may be bottom-up
+  bool TopDown = true;           // DIB sections may be bottom-up
   std::vector<uint32_t> Pixels;  // DDBs and top-down-converted monochrome
   uint32_t* DibBits = nullptr;   // DIB sections: the caller's pixels
   BITMAPINFOHEADER DibHeader;
@@ -546,7 +547,7 @@ size_t GdiObjectCount();
 // The brush a class background names: a brush, or a COLOR_ index + 1.
 HBRUSH GdiResolveBrush(HBRUSH ABrush);
 
-// [SECTION] Text.cpp -----------------------------------------------------------------------------
+// [SECTION] Text.cpp ------------------------------------------------------------------------------
 
 struct TGdiFont : TGdiObj {
   LOGFONT Log;
@@ -558,7 +559,7 @@ struct TGdiFont : TGdiObj {
 String FontMapFamily(const String& AFace, BYTE APitchAndFamily);
 void FontDestroyQt(TGdiFont* AFont);
 
-// [SECTION] SysMetrics.cpp -----------------------------------------------------------------------
+// [SECTION] SysMetrics.cpp ------------------------------------------------------------------------
 
 // 0xFFRRGGBB of a COLORREF.
 inline uint32_t ColorToPixel(COLORREF AColor) {
@@ -567,9 +568,10 @@ inline uint32_t ColorToPixel(COLORREF AColor) {
 inline COLORREF PixelToColor(uint32_t APixel) {
   return ((APixel >> 16) & 0xFFu) | (APixel & 0xFF00u) | ((APixel & 0xFFu) << 16);
 }
-void SysLogFont(int AWhich, LOGFONT& AFont);  // 0 caption, 1 small caption, 2 menu, 3 status, 4 message
+void SysLogFont(int AWhich,
+                LOGFONT& AFont);  // 0 caption, 1 small caption, 2 menu, 3 status, 4 message
 
-// [SECTION] Cursor.cpp ---------------------------------------------------------------------------
+// [SECTION] Cursor.cpp ----------------------------------------------------------------------------
 
 struct TCursorObj {
   HICON Handle = nullptr;
@@ -594,7 +596,7 @@ void CaretPaintShow(TWnd* AWnd);
 // Back to no cursor and no caret (between tests).
 void CursorReset();
 
-// [SECTION] Clipboard.cpp ------------------------------------------------------------------------
+// [SECTION] Clipboard.cpp -------------------------------------------------------------------------
 
 size_t ClipboardFormatCount();
 void ClipboardClearAll();
@@ -606,17 +608,17 @@ String AtomName(ATOM AAtom);
 // Text: a name, or an atom in the low word (MAKEINTATOM).
 String NameOrAtom(LPCSTR AName);
 
-// [SECTION] Base.cpp -----------------------------------------------------------------------------
+// [SECTION] Base.cpp ------------------------------------------------------------------------------
 
 size_t GlobalBlockCount();
 
-// [SECTION] Driver.cpp ---------------------------------------------------------------------------
+// [SECTION] Driver.cpp ----------------------------------------------------------------------------
 
 TWinDriver* Drv();
 DWORD DrvTick();
 // Treats exceptions of back ends as the window system's failures: none so far.
 
-// [SECTION] Draw.cpp and Raster.cpp --------------------------------------------------------------
+// [SECTION] Draw.cpp and Raster.cpp ---------------------------------------------------------------
 
 // Applies a ROP2 code to pixel D with pen colour P (both 0xFFRRGGBB).
 inline uint32_t Rop2Apply(int ARop2, uint32_t AP, uint32_t AD) {

@@ -1,13 +1,13 @@
 // Window objects and the window tree: handles, classes, creation and destruction, parents and
 // owners, window data and text, properties and enumeration.
 //
-// [SECTION] Handles and the tree
-// [SECTION] Window classes
-// [SECTION] Creation
-// [SECTION] Destruction
-// [SECTION] Parents, owners and relations
-// [SECTION] Window data and text
-// [SECTION] Enumeration, search and properties
+// [SECTION] Handles and the tree ------------------------------------------------------------------
+// [SECTION] Window classes ------------------------------------------------------------------------
+// [SECTION] Creation ------------------------------------------------------------------------------
+// [SECTION] Destruction ---------------------------------------------------------------------------
+// [SECTION] Parents, owners and relations ---------------------------------------------------------
+// [SECTION] Window data and text ------------------------------------------------------------------
+// [SECTION] Enumeration, search and properties ----------------------------------------------------
 
 #include "win/Win_p.h"
 
@@ -53,12 +53,15 @@ LRESULT DesktopProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       // The desktop has no picture of its own: every top-level window has its own surface.
       ValidateRect(AWnd, nullptr);
       return 1;
-    case WM_NCHITTEST: return HTCLIENT;
+    case WM_NCHITTEST:
+      return HTCLIENT;
     case WM_SETCURSOR:
       SetCursor(LoadCursor(nullptr, IDC_ARROW));
       return TRUE;
-    case WM_CLOSE: return 0;
-    default: return DefWindowProc(AWnd, AMsg, AWParam, ALParam);
+    case WM_CLOSE:
+      return 0;
+    default:
+      return DefWindowProc(AWnd, AMsg, AWParam, ALParam);
   }
 }
 
@@ -92,7 +95,7 @@ TWndClass* DesktopClass() {
 
 }  // namespace
 
-// [SECTION] Handles and the tree -------------------------------------------------------------------
+// [SECTION] Handles and the tree ------------------------------------------------------------------
 
 TWndPin::~TWndPin() {
   if (!FWnd) return;
@@ -187,8 +190,14 @@ bool WndIsDescendant(const TWnd* AAncestor, const TWnd* AWnd) {
 void WndUnlink(TWnd* AWnd) {
   TWnd* P = AWnd->Parent;
   if (!P) return;
-  if (AWnd->Prev) AWnd->Prev->Next = AWnd->Next; else P->FirstChild = AWnd->Next;
-  if (AWnd->Next) AWnd->Next->Prev = AWnd->Prev; else P->LastChild = AWnd->Prev;
+  if (AWnd->Prev)
+    AWnd->Prev->Next = AWnd->Next;
+  else
+    P->FirstChild = AWnd->Next;
+  if (AWnd->Next)
+    AWnd->Next->Prev = AWnd->Prev;
+  else
+    P->LastChild = AWnd->Prev;
   AWnd->Next = AWnd->Prev = nullptr;
   --P->ChildCount;
   for (TWnd* A = P; A; A = A->Parent) A->PaintTree -= AWnd->PaintTree;
@@ -199,12 +208,18 @@ void WndLinkAfter(TWnd* AWnd, TWnd* AAfter) {
   if (!AAfter) {
     AWnd->Prev = nullptr;
     AWnd->Next = P->FirstChild;
-    if (P->FirstChild) P->FirstChild->Prev = AWnd; else P->LastChild = AWnd;
+    if (P->FirstChild)
+      P->FirstChild->Prev = AWnd;
+    else
+      P->LastChild = AWnd;
     P->FirstChild = AWnd;
   } else {
     AWnd->Prev = AAfter;
     AWnd->Next = AAfter->Next;
-    if (AAfter->Next) AAfter->Next->Prev = AWnd; else P->LastChild = AWnd;
+    if (AAfter->Next)
+      AAfter->Next->Prev = AWnd;
+    else
+      P->LastChild = AWnd;
     AAfter->Next = AWnd;
   }
   ++P->ChildCount;
@@ -237,7 +252,7 @@ LRESULT WndSend(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
 
 void WndGeometryChanged() { ++GWinGeometryGen; }
 
-// [SECTION] Window classes -------------------------------------------------------------------------
+// [SECTION] Window classes ------------------------------------------------------------------------
 
 ATOM RegisterClassEx(const WNDCLASSEX* AClass) {
   if (!AClass || !AClass->lpszClassName || AClass->cbClsExtra < 0 || AClass->cbWndExtra < 0) {
@@ -266,7 +281,8 @@ ATOM RegisterClassEx(const WNDCLASSEX* AClass) {
   C->IconSm = AClass->hIconSm;
   C->Cursor = AClass->hCursor;
   C->Background = AClass->hbrBackground;
-  if (AClass->lpszMenuName && !IS_INTRESOURCE(AClass->lpszMenuName)) C->MenuName = AClass->lpszMenuName;
+  if (AClass->lpszMenuName && !IS_INTRESOURCE(AClass->lpszMenuName))
+    C->MenuName = AClass->lpszMenuName;
   C->Extra.assign(static_cast<size_t>(C->ClsExtra), 0);
   ATOM Atom = C->Atom;
   Classes().push_back(std::move(C));
@@ -367,18 +383,31 @@ ULONG_PTR GetClassLongPtr(HWND AWnd, int AIndex) {
     return static_cast<ULONG_PTR>(V);
   }
   switch (AIndex) {
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(C->Background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(C->Cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(C->Icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(C->IconSm);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(C->Instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(C->WndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(C->ClsExtra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(C->Proc);
-    case GCL_STYLE: return C->Style;
-    case GCW_ATOM: return C->Atom;
-    case GCLP_MENUNAME: return reinterpret_cast<ULONG_PTR>(C->MenuName.c_str());
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GCLP_HBRBACKGROUND:
+      return reinterpret_cast<ULONG_PTR>(C->Background);
+    case GCLP_HCURSOR:
+      return reinterpret_cast<ULONG_PTR>(C->Cursor);
+    case GCLP_HICON:
+      return reinterpret_cast<ULONG_PTR>(C->Icon);
+    case GCLP_HICONSM:
+      return reinterpret_cast<ULONG_PTR>(C->IconSm);
+    case GCLP_HMODULE:
+      return reinterpret_cast<ULONG_PTR>(C->Instance);
+    case GCL_CBWNDEXTRA:
+      return static_cast<ULONG_PTR>(C->WndExtra);
+    case GCL_CBCLSEXTRA:
+      return static_cast<ULONG_PTR>(C->ClsExtra);
+    case GCLP_WNDPROC:
+      return reinterpret_cast<ULONG_PTR>(C->Proc);
+    case GCL_STYLE:
+      return C->Style;
+    case GCW_ATOM:
+      return C->Atom;
+    case GCLP_MENUNAME:
+      return reinterpret_cast<ULONG_PTR>(C->MenuName.c_str());
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 
@@ -393,19 +422,35 @@ ULONG_PTR SetClassLongPtr(HWND AWnd, int AIndex, LONG_PTR AValue) {
     return Old;
   }
   switch (AIndex) {
-    case GCLP_HBRBACKGROUND: C->Background = reinterpret_cast<HBRUSH>(AValue); break;
-    case GCLP_HCURSOR: C->Cursor = reinterpret_cast<HCURSOR>(AValue); break;
-    case GCLP_HICON: C->Icon = reinterpret_cast<HICON>(AValue); break;
-    case GCLP_HICONSM: C->IconSm = reinterpret_cast<HICON>(AValue); break;
-    case GCLP_WNDPROC: C->Proc = reinterpret_cast<WNDPROC>(AValue); break;
-    case GCL_STYLE: C->Style = static_cast<UINT>(AValue); break;
-    case GCLP_HMODULE: C->Instance = reinterpret_cast<HINSTANCE>(AValue); break;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GCLP_HBRBACKGROUND:
+      C->Background = reinterpret_cast<HBRUSH>(AValue);
+      break;
+    case GCLP_HCURSOR:
+      C->Cursor = reinterpret_cast<HCURSOR>(AValue);
+      break;
+    case GCLP_HICON:
+      C->Icon = reinterpret_cast<HICON>(AValue);
+      break;
+    case GCLP_HICONSM:
+      C->IconSm = reinterpret_cast<HICON>(AValue);
+      break;
+    case GCLP_WNDPROC:
+      C->Proc = reinterpret_cast<WNDPROC>(AValue);
+      break;
+    case GCL_STYLE:
+      C->Style = static_cast<UINT>(AValue);
+      break;
+    case GCLP_HMODULE:
+      C->Instance = reinterpret_cast<HINSTANCE>(AValue);
+      break;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
   return Old;
 }
 
-// [SECTION] Creation -------------------------------------------------------------------------------
+// [SECTION] Creation ------------------------------------------------------------------------------
 
 namespace {
 
@@ -413,7 +458,8 @@ namespace {
 // for none (WS_EX_NOPARENTNOTIFY) stops the walk.
 void NotifyParents(TWnd* AChild, WORD AEvent, LPARAM ALParam) {
   TWnd* C = AChild;
-  while (C && C->IsChild() && !(C->ExStyle & WS_EX_NOPARENTNOTIFY) && C->Parent && !C->Parent->Desktop) {
+  while (C && C->IsChild() && !(C->ExStyle & WS_EX_NOPARENTNOTIFY) && C->Parent &&
+         !C->Parent->Desktop) {
     TWnd* P = C->Parent;
     TWndPin Pin(P);
     WndSend(P, WM_PARENTNOTIFY, MAKEWPARAM(AEvent, static_cast<WORD>(AChild->Id)), ALParam);
@@ -542,7 +588,8 @@ HWND CreateWindowEx(DWORD AExStyle, LPCSTR AClassName, LPCSTR AWindowName, DWORD
     WndSend(W, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&MMI));
     if (W->Destroyed) return nullptr;
     int CW = std::clamp<int>(AWidth, std::min(MMI.ptMinTrackSize.x, AWidth), MMI.ptMaxTrackSize.x);
-    int CH = std::clamp<int>(AHeight, std::min(MMI.ptMinTrackSize.y, AHeight), MMI.ptMaxTrackSize.y);
+    int CH =
+        std::clamp<int>(AHeight, std::min(MMI.ptMinTrackSize.y, AHeight), MMI.ptMaxTrackSize.y);
     W->Window.right = W->Window.left + CW;
     W->Window.bottom = W->Window.top + CH;
     W->Client = W->NormalRect = W->Window;
@@ -569,9 +616,10 @@ HWND CreateWindowEx(DWORD AExStyle, LPCSTR AClassName, LPCSTR AWindowName, DWORD
     return nullptr;
   }
   if (W->Destroyed) return nullptr;
-  WndSend(W, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(W->ClientWidth()),
-                                                static_cast<WORD>(W->ClientHeight())));
-  WndSend(W, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(W->Client.left), static_cast<WORD>(W->Client.top)));
+  WndSend(W, WM_SIZE, SIZE_RESTORED,
+          MAKELPARAM(static_cast<WORD>(W->ClientWidth()), static_cast<WORD>(W->ClientHeight())));
+  WndSend(W, WM_MOVE, 0,
+          MAKELPARAM(static_cast<WORD>(W->Client.left), static_cast<WORD>(W->Client.top)));
   if (W->Destroyed) return nullptr;
   if (W->IsChild()) NotifyParents(W, WM_CREATE, reinterpret_cast<LPARAM>(H));
   if (W->Destroyed) return nullptr;
@@ -585,7 +633,7 @@ HWND CreateWindowEx(DWORD AExStyle, LPCSTR AClassName, LPCSTR AWindowName, DWORD
   return H;
 }
 
-// [SECTION] Destruction ----------------------------------------------------------------------------
+// [SECTION] Destruction ---------------------------------------------------------------------------
 
 namespace {
 
@@ -732,7 +780,7 @@ BOOL IsZoomed(HWND AWnd) {
   return W && (W->Style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
-// [SECTION] Parents, owners and relations ----------------------------------------------------------
+// [SECTION] Parents, owners and relations ---------------------------------------------------------
 
 HWND GetDesktopWindow() { return WndDesktop()->Handle; }
 
@@ -747,7 +795,8 @@ HWND GetParent(HWND AWnd) {
 HWND SetParent(HWND AChild, HWND ANewParent) {
   TWnd* W = WndFromHandle(AChild);
   if (!W) return nullptr;
-  TWnd* NewParent = ANewParent && ANewParent != HWND_MESSAGE ? WndFromHandle(ANewParent) : WndDesktop();
+  TWnd* NewParent =
+      ANewParent && ANewParent != HWND_MESSAGE ? WndFromHandle(ANewParent) : WndDesktop();
   if (!NewParent) return nullptr;
   if (W->Desktop || NewParent == W || WndIsDescendant(W, NewParent)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -798,7 +847,8 @@ HWND GetAncestor(HWND AWnd, UINT AFlags) {
   if (!W) return nullptr;
   if (W->Desktop) return nullptr;
   switch (AFlags) {
-    case GA_PARENT: return W->Parent ? W->Parent->Handle : nullptr;
+    case GA_PARENT:
+      return W->Parent ? W->Parent->Handle : nullptr;
     case GA_ROOT: {
       TWnd* T = WndTopLevel(W);
       return T ? T->Handle : W->Handle;
@@ -809,7 +859,9 @@ HWND GetAncestor(HWND AWnd, UINT AFlags) {
       while (T->Owner) T = T->Owner;
       return T->Handle;
     }
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
   }
 }
 
@@ -818,18 +870,26 @@ HWND GetWindow(HWND AWnd, UINT ACmd) {
   if (!W) return nullptr;
   auto H = [](TWnd* X) { return X ? X->Handle : nullptr; };
   switch (ACmd) {
-    case GW_HWNDFIRST: return W->Parent ? H(W->Parent->FirstChild) : nullptr;
-    case GW_HWNDLAST: return W->Parent ? H(W->Parent->LastChild) : nullptr;
-    case GW_HWNDNEXT: return H(W->Next);
-    case GW_HWNDPREV: return H(W->Prev);
-    case GW_OWNER: return H(W->Owner);
-    case GW_CHILD: return H(W->FirstChild);
+    case GW_HWNDFIRST:
+      return W->Parent ? H(W->Parent->FirstChild) : nullptr;
+    case GW_HWNDLAST:
+      return W->Parent ? H(W->Parent->LastChild) : nullptr;
+    case GW_HWNDNEXT:
+      return H(W->Next);
+    case GW_HWNDPREV:
+      return H(W->Prev);
+    case GW_OWNER:
+      return H(W->Owner);
+    case GW_CHILD:
+      return H(W->FirstChild);
     case GW_ENABLEDPOPUP: {
       for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next)
         if (C->Owner == W && C->Visible() && C->Enabled()) return C->Handle;
       return nullptr;
     }
-    default: SetLastError(ERROR_INVALID_GW_COMMAND); return nullptr;
+    default:
+      SetLastError(ERROR_INVALID_GW_COMMAND);
+      return nullptr;
   }
 }
 
@@ -838,7 +898,7 @@ HWND GetTopWindow(HWND AWnd) {
   return W && W->FirstChild ? W->FirstChild->Handle : nullptr;
 }
 
-// [SECTION] Window data and text -------------------------------------------------------------------
+// [SECTION] Window data and text ------------------------------------------------------------------
 
 namespace {
 
@@ -886,16 +946,24 @@ LONG_PTR GetWindowLongPtr(HWND AWnd, int AIndex) {
     return V;
   }
   switch (AIndex) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(W->Proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(W->Instance);
+    case GWLP_WNDPROC:
+      return reinterpret_cast<LONG_PTR>(W->Proc);
+    case GWLP_HINSTANCE:
+      return reinterpret_cast<LONG_PTR>(W->Instance);
     case GWLP_HWNDPARENT:
       if (W->IsChild()) return W->Parent ? reinterpret_cast<LONG_PTR>(W->Parent->Handle) : 0;
       return W->Owner ? reinterpret_cast<LONG_PTR>(W->Owner->Handle) : 0;
-    case GWLP_ID: return W->Id;
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(W->Style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(W->ExStyle));
-    case GWLP_USERDATA: return W->UserData;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GWLP_ID:
+      return W->Id;
+    case GWL_STYLE:
+      return static_cast<LONG_PTR>(static_cast<LONG>(W->Style));
+    case GWL_EXSTYLE:
+      return static_cast<LONG_PTR>(static_cast<LONG>(W->ExStyle));
+    case GWLP_USERDATA:
+      return W->UserData;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
 }
 
@@ -915,8 +983,12 @@ LONG_PTR SetWindowLongPtr(HWND AWnd, int AIndex, LONG_PTR AValue) {
   }
   LONG_PTR Old = GetWindowLongPtr(AWnd, AIndex);
   switch (AIndex) {
-    case GWLP_WNDPROC: W->Proc = reinterpret_cast<WNDPROC>(AValue); break;
-    case GWLP_HINSTANCE: W->Instance = reinterpret_cast<HINSTANCE>(AValue); break;
+    case GWLP_WNDPROC:
+      W->Proc = reinterpret_cast<WNDPROC>(AValue);
+      break;
+    case GWLP_HINSTANCE:
+      W->Instance = reinterpret_cast<HINSTANCE>(AValue);
+      break;
     case GWLP_HWNDPARENT:
       // For a top-level window this sets the owner, as in Win32.
       if (!W->IsChild()) {
@@ -927,11 +999,18 @@ LONG_PTR SetWindowLongPtr(HWND AWnd, int AIndex, LONG_PTR AValue) {
         SetParent(AWnd, reinterpret_cast<HWND>(AValue));
       }
       break;
-    case GWLP_ID: W->Id = AValue; break;
+    case GWLP_ID:
+      W->Id = AValue;
+      break;
     case GWL_STYLE:
-    case GWL_EXSTYLE: return ChangeStyle(W, AIndex, static_cast<DWORD>(AValue));
-    case GWLP_USERDATA: W->UserData = AValue; break;
-    default: SetLastError(ERROR_INVALID_INDEX); return 0;
+    case GWL_EXSTYLE:
+      return ChangeStyle(W, AIndex, static_cast<DWORD>(AValue));
+    case GWLP_USERDATA:
+      W->UserData = AValue;
+      break;
+    default:
+      SetLastError(ERROR_INVALID_INDEX);
+      return 0;
   }
   return Old;
 }
@@ -948,7 +1027,8 @@ LONG GetWindowLong(HWND AWnd, int AIndex) {
 LONG SetWindowLong(HWND AWnd, int AIndex, LONG AValue) {
   if (AIndex < 0) {
     LONG_PTR V = AValue;
-    if (AIndex == GWL_STYLE || AIndex == GWL_EXSTYLE) V = static_cast<LONG_PTR>(static_cast<DWORD>(AValue));
+    if (AIndex == GWL_STYLE || AIndex == GWL_EXSTYLE)
+      V = static_cast<LONG_PTR>(static_cast<DWORD>(AValue));
     return static_cast<LONG>(SetWindowLongPtr(AWnd, AIndex, V));
   }
   TWnd* W = WndFromHandle(AWnd);
@@ -1019,14 +1099,15 @@ BOOL DrawMenuBar(HWND AWnd) {
   if (!W) return FALSE;
   TFrameLayout L = NcLayoutOf(W);
   if (RectEmpty(L.MenuBar)) return TRUE;
-  RECT R = RectOffset(L.MenuBar, -(W->Client.left - W->Window.left), -(W->Client.top - W->Window.top));
+  RECT R =
+      RectOffset(L.MenuBar, -(W->Client.left - W->Window.left), -(W->Client.top - W->Window.top));
   PaintInvalidate(W, TRgnData(R), RDW_INVALIDATE | RDW_FRAME);
   return TRUE;
 }
 
 BOOL FlashWindow(HWND AWnd, BOOL /*AInvert*/) { return IsWindow(AWnd); }
 
-// [SECTION] Enumeration, search and properties -----------------------------------------------------
+// [SECTION] Enumeration, search and properties ----------------------------------------------------
 
 namespace {
 

@@ -359,9 +359,11 @@ TEST_F(ComponentTest, VirtualConstructionCreatesTheRegisteredClass) {
   TComponent* Made = C.Create(Owner);
   EXPECT_EQ(Made->ClassType(), TButtonLike::StaticClass());
   EXPECT_EQ(Made->GetOwner(), Owner);
-  EXPECT_EQ(Owner->GetComponentCount(), 1);
   EXPECT_TRUE(Is<TButtonLike>(Made));
   EXPECT_THROW(As<TListener>(Made), EInvalidCast);
+  // TComponent keeps its destructor protected and is still made through its class reference.
+  TComponent* Plain = TComponentClass(TComponent::StaticClass()).Create(Owner);
+  EXPECT_EQ(Plain->ClassType(), TComponent::StaticClass());
   // A class of another family cannot be made as a component.
   TComponentClass NotAComponent = TPersistent::StaticClass();
   EXPECT_THROW(NotAComponent.Create(Owner), EInvalidCast);

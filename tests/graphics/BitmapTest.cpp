@@ -554,3 +554,23 @@ TEST(Bitmap, EveryTruncationOfAFileIsRefusedWithoutReadingPastTheData) {
   Icon->Free();
   Sample->Free();
 }
+
+TEST(Bitmap, HandlesFromElsewhereAreTakenOverAndGivenAway) {
+  // A 2 x 1 colour bitmap made by the window system: red, then blue.
+  const uint32_t Bits[2] = {0xFFFF0000u, 0xFF0000FFu};
+  HBITMAP H = CreateBitmap(2, 1, 1, 32, Bits);
+  ASSERT_NE(H, nullptr);
+  TBitmap* B = TBitmap::Create();
+  B->SetHandle(H);  // the bitmap now owns (and has deleted) H
+  EXPECT_EQ(GetObjectType(H), 0u);
+  EXPECT_EQ(B->GetWidth(), 2);
+  EXPECT_EQ(B->GetPixel(0, 0), clRed);
+  EXPECT_EQ(B->GetPixel(1, 0), clBlue);
+  HBITMAP Mine = B->ReleaseHandle();
+  EXPECT_TRUE(B->GetEmpty());
+  BITMAP Info;
+  ASSERT_NE(GetObject(Mine, sizeof(Info), &Info), 0);
+  EXPECT_EQ(Info.bmWidth, 2);
+  EXPECT_TRUE(DeleteObject(Mine));
+  B->Free();
+}

@@ -45,6 +45,10 @@ class CanvasTest : public ::testing::Test {
       for (int X = 0; X < Bitmap->GetWidth(); ++X) Out.push_back(At(X, Y));
     return Out;
   }
+  static int Luma(TColor C) {
+    const COLORREF V = static_cast<COLORREF>(C);
+    return (GetRValue(V) * 30 + GetGValue(V) * 59 + GetBValue(V) * 11) / 100;
+  }
   TBitmap* Bitmap = nullptr;
   TCanvas* Canvas = nullptr;
 };
@@ -243,4 +247,25 @@ TEST_F(CanvasTest, PixelsClipRectPatternsAndNotifications) {
   Bare->SetHandle(nullptr);
   EXPECT_EQ(At(39, 29), clOlive);
   Bare->Free();
+}
+
+TEST_F(CanvasTest, GradientsAndTheDitherPattern) {
+  GradientFillCanvas(Canvas, clBlack, clWhite, Rect(0, 0, 40, 2), gdHorizontal);
+  EXPECT_EQ(At(0, 0), clBlack);
+  EXPECT_LT(Luma(At(10, 1)), Luma(At(30, 1)));
+  EXPECT_GT(Luma(At(39, 0)), 240);
+  GradientFillCanvas(Canvas, clRed, clBlue, Rect(0, 10, 4, 30), gdVertical);
+  EXPECT_EQ(At(2, 10), clRed);
+  EXPECT_GT(GetBValue(COLORREF(At(2, 29))), 230);
+
+  TBitmap* Dither = AllocPatternBitmap(clBtnFace, clBtnHighlight);
+  EXPECT_EQ(AllocPatternBitmap(clBtnFace, clBtnHighlight), Dither);  // shared
+  EXPECT_EQ(Dither->GetWidth(), 8);
+  EXPECT_EQ(Dither->GetPixel(0, 0), ColorToRGB(clBtnFace));
+  EXPECT_EQ(Dither->GetPixel(1, 0), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(Dither->GetPixel(1, 1), ColorToRGB(clBtnFace));
+  Canvas->GetBrush()->SetBitmap(Dither);
+  Canvas->FillRect(Rect(10, 10, 14, 12));
+  EXPECT_NE(At(10, 10), At(11, 10));
+  Canvas->GetBrush()->SetBitmap(nullptr);
 }

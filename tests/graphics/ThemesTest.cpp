@@ -391,7 +391,8 @@ TEST(Themes, WindowFramesAndScrollBarsAreDrawnThroughTheThemedPainter) {
   TestSettle();
   const TWinPicture Picture = TestScreen().Capture(Top);
   ASSERT_FALSE(Picture.Empty());
-  TestScreen().SaveArtifact(Picture, "graphics/themed-frame.png");
+  ArtifactDir();  // makes the graphics folder of the artifacts
+  EXPECT_NE(TestScreen().SaveArtifact(Picture, "graphics/themed-frame.png"), "");
 
   // The caption is white, as a current desktop draws it, and the close glyph is dark on it.
   RECT Window;

@@ -78,7 +78,9 @@ TEST_F(ClipboardTest, ARegisteredFormatCarriesOneMemoryBlock) {
 TEST_F(ClipboardTest, TextFormatsAreMadeFromOneAnother) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   EmptyClipboard();
-  const char Text[] = "Gr\xC3\xBC\xC3\x9F" "e";  // Grüße
+  const char Text[] =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e";  // Grüße
   SetClipboardData(CF_TEXT, Block(Text, sizeof(Text)));
   CloseClipboard();
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
@@ -93,7 +95,9 @@ TEST_F(ClipboardTest, TextFormatsAreMadeFromOneAnother) {
   const char16_t Wide[] = u"Hello";
   SetClipboardData(CF_UNICODETEXT, Block(Wide, sizeof(Wide)));
   HANDLE A = GetClipboardData(CF_TEXT);
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(A)), "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_STREQ(static_cast<const char*>(GlobalLock(A)),
+               "Gr\xC3\xBC\xC3\x9F"
+               "e");
   GlobalUnlock(A);
   EmptyClipboard();
   CloseClipboard();

@@ -29,7 +29,8 @@ class TMemCanvas {
   void Pattern() {
     for (int Y = 0; Y < H; ++Y)
       for (int X = 0; X < W; ++X)
-        SetPixelV(DC, X, Y, RGB((X * 37 + Y * 11) & 0xFF, (X * 7 + Y * 53) & 0xFF, (X * 91 + Y * 17) & 0xFF));
+        SetPixelV(DC, X, Y,
+                  RGB((X * 37 + Y * 11) & 0xFF, (X * 7 + Y * 53) & 0xFF, (X * 91 + Y * 17) & 0xFF));
   }
   std::vector<COLORREF> Pixels() const {
     std::vector<COLORREF> R;
@@ -54,15 +55,18 @@ TEST(DrawTest, XorFiguresDrawnTwiceRestoreEveryPixel) {
       {"rectangle, thin", [](HDC D) { Rectangle(D, 10, 10, 11, 40); }},
       {"ellipse", [](HDC D) { Ellipse(D, 2, 2, 45, 33); }},
       {"round rectangle", [](HDC D) { RoundRect(D, 2, 2, 45, 33, 10, 8); }},
-      {"crossing polyline", [](HDC D) {
+      {"crossing polyline",
+       [](HDC D) {
          POINT P[] = {{1, 1}, {40, 30}, {40, 1}, {1, 30}, {20, 5}};
          Polyline(D, P, 5);
        }},
-      {"polygon", [](HDC D) {
+      {"polygon",
+       [](HDC D) {
          POINT P[] = {{5, 2}, {45, 10}, {30, 35}, {2, 25}};
          Polygon(D, P, 4);
        }},
-      {"lines", [](HDC D) {
+      {"lines",
+       [](HDC D) {
          MoveToEx(D, 0, 0, nullptr);
          LineTo(D, 47, 3);
          LineTo(D, 20, 37);
@@ -75,7 +79,11 @@ TEST(DrawTest, XorFiguresDrawnTwiceRestoreEveryPixel) {
     int Style;
     int Width;
   };
-  const TPen Pens[] = {{"solid 1", PS_SOLID, 1}, {"dot 1", PS_DOT, 1}, {"dash 1", PS_DASH, 1}, {"solid 2", PS_SOLID, 2}, {"solid 3", PS_SOLID, 3}};
+  const TPen Pens[] = {{"solid 1", PS_SOLID, 1},
+                       {"dot 1", PS_DOT, 1},
+                       {"dash 1", PS_DASH, 1},
+                       {"solid 2", PS_SOLID, 2},
+                       {"solid 3", PS_SOLID, 3}};
   TMemCanvas C(48, 38);
   for (const TPen& P : Pens)
     for (const TFigure& F : Figures) {
@@ -100,20 +108,24 @@ TEST(DrawTest, XorFiguresDrawnTwiceRestoreEveryPixel) {
           DeleteObject(Pen);
           DeleteObject(Brush);
           EXPECT_NE(Once, Before) << F.Name << " / " << P.Name;
-          EXPECT_EQ(Twice, Before) << F.Name << " / " << P.Name << " bk " << Bk << " hollow " << HollowBrush;
+          EXPECT_EQ(Twice, Before)
+              << F.Name << " / " << P.Name << " bk " << Bk << " hollow " << HollowBrush;
         }
     }
   // The other inverting operations.
   const TFigure Inverting[] = {
-      {"focus rectangle", [](HDC D) {
+      {"focus rectangle",
+       [](HDC D) {
          RECT R = Rect(3, 3, 30, 20);
          DrawFocusRect(D, &R);
        }},
-      {"invert rectangle", [](HDC D) {
+      {"invert rectangle",
+       [](HDC D) {
          RECT R = Rect(3, 3, 30, 20);
          InvertRect(D, &R);
        }},
-      {"pattern XOR blit", [](HDC D) {
+      {"pattern XOR blit",
+       [](HDC D) {
          HBRUSH B = CreateHatchBrush(HS_CROSS, RGB(1, 2, 3));
          HGDIOBJ O = SelectObject(D, B);
          PatBlt(D, 1, 1, 40, 30, PATINVERT);
@@ -157,7 +169,8 @@ TEST(DrawTest, EveryRop2ModeCombinesPenAndDestinationExactly) {
   };
   TMemCanvas C(4, 1);
   const COLORREF Pen = RGB(0x12, 0xB4, 0x5F);
-  const COLORREF Dest[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x3C, 0x99, 0xA5), RGB(0xF0, 0x0F, 0x81)};
+  const COLORREF Dest[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0x3C, 0x99, 0xA5),
+                           RGB(0xF0, 0x0F, 0x81)};
   for (const TMode& M : Modes) {
     for (int X = 0; X < 4; ++X) SetPixelV(C.DC, X, 0, Dest[X]);
     HPEN P = CreatePen(PS_SOLID, 1, Pen);
@@ -169,7 +182,8 @@ TEST(DrawTest, EveryRop2ModeCombinesPenAndDestinationExactly) {
     SelectObject(C.DC, Old);
     DeleteObject(P);
     for (int X = 0; X < 4; ++X)
-      EXPECT_EQ(GetPixel(C.DC, X, 0), M.Op(Pen, Dest[X]) & 0xFFFFFF) << "mode " << M.Mode << " x " << X;
+      EXPECT_EQ(GetPixel(C.DC, X, 0), M.Op(Pen, Dest[X]) & 0xFFFFFF)
+          << "mode " << M.Mode << " x " << X;
   }
 }
 
@@ -196,7 +210,8 @@ TEST(DrawTest, BlitRasterCodesCombinePatternSourceAndDestination) {
       {"BLACKNESS", BLACKNESS, [](COLORREF, COLORREF, COLORREF) { return COLORREF(0); }},
       {"WHITENESS", WHITENESS, [](COLORREF, COLORREF, COLORREF) { return COLORREF(0xFFFFFF); }},
       // A code without a name: (P AND S) OR (NOT P AND D), index 0xCA.
-      {"0xCA0749", 0x00CA0749, [](COLORREF P, COLORREF S, COLORREF D) { return (P & S) | (~P & D); }},
+      {"0xCA0749", 0x00CA0749,
+       [](COLORREF P, COLORREF S, COLORREF D) { return (P & S) | (~P & D); }},
   };
   TMemCanvas Src(3, 1), Dst(3, 1);
   const COLORREF S[] = {RGB(0x81, 0x42, 0x24), RGB(0, 0, 0), RGB(0xFF, 0xF0, 0x0F)};
@@ -210,7 +225,8 @@ TEST(DrawTest, BlitRasterCodesCombinePatternSourceAndDestination) {
       SetPixelV(Dst.DC, X, 0, D[X]);
     }
     EXPECT_TRUE(BitBlt(Dst.DC, 0, 0, 3, 1, Src.DC, 0, 0, R.Rop)) << R.Name;
-    for (int X = 0; X < 3; ++X) EXPECT_EQ(GetPixel(Dst.DC, X, 0), R.Op(P, S[X], D[X]) & 0xFFFFFF) << R.Name << " x " << X;
+    for (int X = 0; X < 3; ++X)
+      EXPECT_EQ(GetPixel(Dst.DC, X, 0), R.Op(P, S[X], D[X]) & 0xFFFFFF) << R.Name << " x " << X;
   }
   SelectObject(Dst.DC, GetStockObject(WHITE_BRUSH));
   DeleteObject(Brush);
@@ -267,8 +283,10 @@ TEST(DrawTest, PatternBrushesAlignToTheBrushOriginOfTheDeviceOrigin) {
   WC.lpfnWndProc = DefWindowProc;
   WC.lpszClassName = "DrawTestWnd";
   RegisterClass(&WC);
-  HWND Top = CreateWindowEx(0, "DrawTestWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr, nullptr, nullptr, nullptr);
-  HWND Kid = CreateWindowEx(0, "DrawTestWnd", "", WS_CHILD | WS_VISIBLE, 3, 5, 40, 40, Top, nullptr, nullptr, nullptr);
+  HWND Top = CreateWindowEx(0, "DrawTestWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, nullptr,
+                            nullptr, nullptr, nullptr);
+  HWND Kid = CreateWindowEx(0, "DrawTestWnd", "", WS_CHILD | WS_VISIBLE, 3, 5, 40, 40, Top, nullptr,
+                            nullptr, nullptr);
   TestPump();
   // An 8 x 8 monochrome pattern with one black pixel at (0, 0): text colour there, background else.
   // Device rows are padded to 16 bits; the high bit of a byte is its leftmost pixel.
@@ -433,6 +451,51 @@ TEST(DrawTest, TransparentBltLeavesTheKeyColour) {
   ASSERT_TRUE(TransparentBlt(Dst.DC, 0, 0, 2, 1, Src.DC, 0, 0, 2, 1, RGB(255, 0, 255)));
   EXPECT_EQ(GetPixel(Dst.DC, 0, 0), RGB(1, 1, 1));
   EXPECT_EQ(GetPixel(Dst.DC, 1, 0), RGB(10, 20, 30));
+}
+
+TEST(DrawTest, StretchBltRepeatsAndDropsSourcePixels) {
+  TMemCanvas Src(2, 2), Dst(4, 4), Small(1, 1);
+  const COLORREF C[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(9, 9, 9)};
+  for (int I = 0; I < 4; ++I) SetPixelV(Src.DC, I % 2, I / 2, C[I]);
+  ASSERT_TRUE(StretchBlt(Dst.DC, 0, 0, 4, 4, Src.DC, 0, 0, 2, 2, SRCCOPY));
+  for (int Y = 0; Y < 4; ++Y)
+    for (int X = 0; X < 4; ++X)
+      EXPECT_EQ(GetPixel(Dst.DC, X, Y), C[(Y / 2) * 2 + X / 2]) << X << "," << Y;
+  // Shrinking keeps the first source pixel of each run.
+  ASSERT_TRUE(StretchBlt(Small.DC, 0, 0, 1, 1, Src.DC, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(GetPixel(Small.DC, 0, 0), C[0]);
+}
+
+TEST(DrawTest, AlphaBlendWithConstantAndPerPixelAlpha) {
+  TMemCanvas Src(1, 1), Dst(2, 1);
+  SetPixelV(Src.DC, 0, 0, RGB(255, 255, 255));
+  SetPixelV(Dst.DC, 0, 0, RGB(0, 0, 0));
+  SetPixelV(Dst.DC, 1, 0, RGB(0, 0, 0));
+  BLENDFUNCTION Half;
+  Half.SourceConstantAlpha = 128;
+  ASSERT_TRUE(AlphaBlend(Dst.DC, 0, 0, 1, 1, Src.DC, 0, 0, 1, 1, Half));
+  EXPECT_EQ(GetPixel(Dst.DC, 0, 0), RGB(128, 128, 128));
+  // A premultiplied source with alpha 0 adds its colour to the destination unchanged.
+  BITMAPINFO Info{};
+  Info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  Info.bmiHeader.biWidth = 1;
+  Info.bmiHeader.biHeight = -1;
+  Info.bmiHeader.biPlanes = 1;
+  Info.bmiHeader.biBitCount = 32;
+  void* Bits = nullptr;
+  HBITMAP Dib = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  ASSERT_NE(Dib, nullptr);
+  *static_cast<uint32_t*>(Bits) = 0x00204060;  // alpha 0, premultiplied colour
+  HDC M = CreateCompatibleDC(nullptr);
+  HGDIOBJ Old = SelectObject(M, Dib);
+  SetPixelV(Dst.DC, 1, 0, RGB(1, 2, 3));
+  BLENDFUNCTION PerPixel;
+  PerPixel.AlphaFormat = AC_SRC_ALPHA;
+  ASSERT_TRUE(AlphaBlend(Dst.DC, 1, 0, 1, 1, M, 0, 0, 1, 1, PerPixel));
+  EXPECT_EQ(GetPixel(Dst.DC, 1, 0), RGB(0x21, 0x42, 0x63));
+  SelectObject(M, Old);
+  DeleteDC(M);
+  DeleteObject(Dib);
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ const char* HeadlessClass() {
 
 HWND Popup(RECT ABounds, const char* AText = "") {
   return CreateWindowEx(0, HeadlessClass(), AText, WS_POPUP | WS_VISIBLE, ABounds.left, ABounds.top,
-                        ABounds.right - ABounds.left, ABounds.bottom - ABounds.top, nullptr, nullptr, nullptr,
-                        nullptr);
+                        ABounds.right - ABounds.left, ABounds.bottom - ABounds.top, nullptr,
+                        nullptr, nullptr, nullptr);
 }
 
 void Fill(HWND AWnd, COLORREF AColor) {
@@ -94,6 +94,11 @@ TEST(HeadlessTest, ArtifactsAreWrittenAsPng) {
   EXPECT_EQ(Img.width(), 30);
   EXPECT_EQ(Img.pixel(5, 5) & 0xFFFFFF, 0x0080FFu);
   std::remove(Path.c_str());
+  // A name may carry a sub-folder, which is created.
+  String Sub = TestScreen().SaveArtifact(TestScreen().Capture(W), "win/sub/HeadlessTest-artifact");
+  ASSERT_FALSE(Sub.empty());
+  EXPECT_FALSE(QImage(QString::fromStdString(Sub)).isNull());
+  std::remove(Sub.c_str());
   DestroyWindow(W);
 }
 
@@ -101,8 +106,9 @@ TEST(HeadlessTest, TheLeftoverCheckNamesWhatATestLeftAndClearsIt) {
   HWND W = Popup(Bounds(0, 0, 10, 10), "Forgotten");
   CreateWindowEx(0, HeadlessClass(), "", WS_CHILD, 0, 0, 1, 1, W, nullptr, nullptr, nullptr);
   SetTimer(W, 1, 100, nullptr);
-  HHOOK Hook = SetWindowsHookEx(WH_GETMESSAGE, [](int C, WPARAM AW, LPARAM AL) { return CallNextHookEx(nullptr, C, AW, AL); },
-                                nullptr, 0);
+  HHOOK Hook = SetWindowsHookEx(
+      WH_GETMESSAGE, [](int C, WPARAM AW, LPARAM AL) { return CallNextHookEx(nullptr, C, AW, AL); },
+      nullptr, 0);
   ASSERT_TRUE(Hook);
   OpenClipboard(nullptr);
   EmptyClipboard();

@@ -35,11 +35,13 @@ TEST_F(InputTest, AClickDeliversClientCoordinatesAndKeyFlags) {
   TestScreen().PressButton();
   TestScreen().ReleaseButton();
   TestScreen().KeyUp(VK_SHIFT);
-  TMsgRecorder::Get().Ignore({WM_KEYDOWN, WM_KEYUP, WM_NCHITTEST, WM_SETCURSOR, WM_PARENTNOTIFY, WM_MOUSEACTIVATE});
+  TMsgRecorder::Get().Ignore(
+      {WM_KEYDOWN, WM_KEYUP, WM_NCHITTEST, WM_SETCURSOR, WM_PARENTNOTIFY, WM_MOUSEACTIVATE});
   TestPumpRecorded();
-  ExpectSequence({"ShiftClickSeq",
-                  {{WM_LBUTTONDOWN, posted | wparam | lparam, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 6), 'c'},
-                   {WM_LBUTTONUP, posted | wparam | lparam, MK_SHIFT, MAKELPARAM(5, 6), 'c'}}});
+  ExpectSequence(
+      {"ShiftClickSeq",
+       {{WM_LBUTTONDOWN, posted | wparam | lparam, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 6), 'c'},
+        {WM_LBUTTONUP, posted | wparam | lparam, MK_SHIFT, MAKELPARAM(5, 6), 'c'}}});
 }
 
 TEST_F(InputTest, APressGoesThroughHitTestParentNotifyActivationAndSetCursor) {
@@ -53,22 +55,23 @@ TEST_F(InputTest, APressGoesThroughHitTestParentNotifyActivationAndSetCursor) {
   TestPumpRecorded();
   // Rule order: hit test, WM_PARENTNOTIFY, WM_MOUSEACTIVATE (asking the parent), activation,
   // WM_SETCURSOR (asking the parent), then the message itself.
-  ExpectSequence({"PressInactiveSeq",
-                  {{WM_NCHITTEST, sent, 0, 0, 'c'},
-                   {WM_PARENTNOTIFY, sent | wparam | lparam, WM_LBUTTONDOWN, MAKELPARAM(15, 26), 'p'},
-                   {WM_MOUSEACTIVATE, sent, 0, 0, 'c'},
-                   {WM_MOUSEACTIVATE, sent | defwinproc, 0, 0, 'p'},
-                   {WM_NCACTIVATE, sent | wparam, FALSE, 0, 'o'},
-                   {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, 'o'},
-                   {WM_WINDOWPOSCHANGING, sent, 0, 0, 'p'},
-                   {WM_WINDOWPOSCHANGED, sent, 0, 0, 'p'},
-                   {WM_NCACTIVATE, sent | wparam, TRUE, 0, 'p'},
-                   {WM_ACTIVATE, sent | wparam, WA_CLICKACTIVE, 0, 'p'},
-                   {WM_KILLFOCUS, sent | defwinproc, 0, 0, 'o'},
-                   {WM_SETFOCUS, sent | defwinproc, 0, 0, 'p'},
-                   {WM_SETCURSOR, sent | lparam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), 'c'},
-                   {WM_SETCURSOR, sent | defwinproc, 0, 0, 'p'},
-                   {WM_LBUTTONDOWN, posted, 0, 0, 'c'}}});
+  ExpectSequence(
+      {"PressInactiveSeq",
+       {{WM_NCHITTEST, sent, 0, 0, 'c'},
+        {WM_PARENTNOTIFY, sent | wparam | lparam, WM_LBUTTONDOWN, MAKELPARAM(15, 26), 'p'},
+        {WM_MOUSEACTIVATE, sent, 0, 0, 'c'},
+        {WM_MOUSEACTIVATE, sent | defwinproc, 0, 0, 'p'},
+        {WM_NCACTIVATE, sent | wparam, FALSE, 0, 'o'},
+        {WM_ACTIVATE, sent | wparam, WA_INACTIVE, 0, 'o'},
+        {WM_WINDOWPOSCHANGING, sent, 0, 0, 'p'},
+        {WM_WINDOWPOSCHANGED, sent, 0, 0, 'p'},
+        {WM_NCACTIVATE, sent | wparam, TRUE, 0, 'p'},
+        {WM_ACTIVATE, sent | wparam, WA_CLICKACTIVE, 0, 'p'},
+        {WM_KILLFOCUS, sent | defwinproc, 0, 0, 'o'},
+        {WM_SETFOCUS, sent | defwinproc, 0, 0, 'p'},
+        {WM_SETCURSOR, sent | lparam, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN), 'c'},
+        {WM_SETCURSOR, sent | defwinproc, 0, 0, 'p'},
+        {WM_LBUTTONDOWN, posted, 0, 0, 'c'}}});
   EXPECT_EQ(GetActiveWindow(), Top);
   TestScreen().ReleaseButton();
   TestPump();
@@ -116,7 +119,8 @@ TEST_F(InputTest, TheCaptureGetsTheMouseEverywhereAsClientInput) {
   TestPumpRecorded();
   // No hit test and no WM_SETCURSOR while the mouse is captured.
   ExpectSequence({"CapturedMoveSeq",
-                  {{WM_MOUSEMOVE, posted | lparam, 0, MAKELPARAM(static_cast<WORD>(-60), static_cast<WORD>(-60)), 'c'}}});
+                  {{WM_MOUSEMOVE, posted | lparam, 0,
+                    MAKELPARAM(static_cast<WORD>(-60), static_cast<WORD>(-60)), 'c'}}});
   HWND Other = Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, 'o');
   Forget();
   EXPECT_EQ(SetCapture(Other), Kid);
@@ -181,8 +185,9 @@ TEST_F(InputTest, DoubleClicksDependOnTimeDistanceAndTheClass) {
     UINT Second;
   };
   const TCase Cases[] = {
-      {100, 0, true, WM_LBUTTONDBLCLK},  {499, 2, true, WM_LBUTTONDBLCLK}, {500, 0, true, WM_LBUTTONDOWN},
-      {100, 3, true, WM_LBUTTONDOWN},    {100, 0, false, WM_LBUTTONDOWN},
+      {100, 0, true, WM_LBUTTONDBLCLK}, {499, 2, true, WM_LBUTTONDBLCLK},
+      {500, 0, true, WM_LBUTTONDOWN},   {100, 3, true, WM_LBUTTONDOWN},
+      {100, 0, false, WM_LBUTTONDOWN},
   };
   WNDCLASS Plain;
   Plain.lpfnWndProc = SeqProc;
@@ -190,8 +195,8 @@ TEST_F(InputTest, DoubleClicksDependOnTimeDistanceAndTheClass) {
   RegisterClass(&Plain);
   for (const TCase& C : Cases) {
     HWND W = C.DblClkClass ? Kid
-                           : CreateWindowEx(0, "InputTestNoDbl", "", WS_CHILD | WS_VISIBLE, 150, 20, 100, 80, Top,
-                                            nullptr, nullptr, nullptr);
+                           : CreateWindowEx(0, "InputTestNoDbl", "", WS_CHILD | WS_VISIBLE, 150, 20,
+                                            100, 80, Top, nullptr, nullptr, nullptr);
     TestScreen().AdvanceClock(1000);
     TestClick(W, Point(20, 20));
     TestScreen().AdvanceClock(C.Delay);
@@ -388,8 +393,9 @@ TEST_F(InputTest, ColourCursorsDrawThroughTheirMask) {
   DeleteDC(M);
   ReleaseDC(nullptr, Screen);
   DestroyCursor(C);
-  for (HGDIOBJ O : {static_cast<HGDIOBJ>(Color), static_cast<HGDIOBJ>(Mask), static_cast<HGDIOBJ>(Target),
-                    static_cast<HGDIOBJ>(Red), static_cast<HGDIOBJ>(Blue)})
+  for (HGDIOBJ O :
+       {static_cast<HGDIOBJ>(Color), static_cast<HGDIOBJ>(Mask), static_cast<HGDIOBJ>(Target),
+        static_cast<HGDIOBJ>(Red), static_cast<HGDIOBJ>(Blue)})
     EXPECT_TRUE(DeleteObject(O));
 }
 

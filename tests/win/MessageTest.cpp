@@ -35,8 +35,8 @@ TEST_F(MessageTest, APostedMessageArrivesAfterTheCurrentOneAndSentOnesAtOnce) {
   };
   EXPECT_EQ(SendMessage(W, WM_USER, 0, 0), 42);
   TestPumpRecorded();
-  ExpectSequence({"PostAfterSendSeq",
-                  {{WM_USER, sent}, {WM_USER + 2, sent}, {WM_USER + 1, posted}}});
+  ExpectSequence(
+      {"PostAfterSendSeq", {{WM_USER, sent}, {WM_USER + 2, sent}, {WM_USER + 1, posted}}});
 }
 
 TEST_F(MessageTest, GetMessageTakesPostedThenInputThenPaintThenTimers) {
@@ -94,9 +94,10 @@ TEST_F(MessageTest, PostThreadMessageGoesToNoWindowAndOtherThreadsAreRefused) {
 }
 
 TEST_F(MessageTest, RegisteredMessagesAndFormatsShareOneTableOfIds) {
-  String Name = Format("KVX_RM_DsgnrSizing%.8X%.8X",
-                       {static_cast<unsigned>(reinterpret_cast<uintptr_t>(GetModuleHandle(nullptr))),
-                        static_cast<unsigned>(GetCurrentThreadId())});
+  String Name =
+      Format("KVX_RM_DsgnrSizing%.8X%.8X",
+             {static_cast<unsigned>(reinterpret_cast<uintptr_t>(GetModuleHandle(nullptr))),
+              static_cast<unsigned>(GetCurrentThreadId())});
   UINT A = RegisterWindowMessage(Name.c_str());
   EXPECT_GE(A, 0xC000u);
   EXPECT_LE(A, 0xFFFFu);
@@ -110,7 +111,7 @@ TEST_F(MessageTest, RegisteredMessagesAndFormatsShareOneTableOfIds) {
   EXPECT_EQ(String(Buf), Name);
 }
 
-// [SECTION] Hooks ----------------------------------------------------------------------------------
+// [SECTION] Hooks ---------------------------------------------------------------------------------
 
 std::string GTrace;
 HHOOK GHookA = nullptr, GHookB = nullptr, GHookC = nullptr;
@@ -127,10 +128,13 @@ LRESULT CALLBACK_B(int ACode, WPARAM AW, LPARAM AL) {
   // The second message makes B remove itself and put C in; neither changes the walk under way.
   if (M->message == WM_USER + 2) {
     UnhookWindowsHookEx(GHookB);
-    GHookC = SetWindowsHookEx(WH_GETMESSAGE, [](int C, WPARAM W2, LPARAM L2) {
-      GTrace += "c" + std::to_string(reinterpret_cast<MSG*>(L2)->message - WM_USER);
-      return CallNextHookEx(GHookC, C, W2, L2);
-    }, nullptr, GetCurrentThreadId());
+    GHookC = SetWindowsHookEx(
+        WH_GETMESSAGE,
+        [](int C, WPARAM W2, LPARAM L2) {
+          GTrace += "c" + std::to_string(reinterpret_cast<MSG*>(L2)->message - WM_USER);
+          return CallNextHookEx(GHookC, C, W2, L2);
+        },
+        nullptr, GetCurrentThreadId());
   }
   return CallNextHookEx(GHookB, ACode, AW, AL);
 }
@@ -159,12 +163,15 @@ TEST_F(MessageTest, TheMessageHookSeesInputAndMayChangeTheMessage) {
   static std::vector<UINT> Seen;
   Seen.clear();
   static HHOOK Hook;
-  Hook = SetWindowsHookEx(WH_GETMESSAGE, [](int C, WPARAM AW, LPARAM AL) {
-    auto* M = reinterpret_cast<MSG*>(AL);
-    if (AW == PM_REMOVE) Seen.push_back(M->message);
-    if (M->message == WM_USER) M->message = WM_USER + 100;
-    return CallNextHookEx(Hook, C, AW, AL);
-  }, nullptr, 0);
+  Hook = SetWindowsHookEx(
+      WH_GETMESSAGE,
+      [](int C, WPARAM AW, LPARAM AL) {
+        auto* M = reinterpret_cast<MSG*>(AL);
+        if (AW == PM_REMOVE) Seen.push_back(M->message);
+        if (M->message == WM_USER) M->message = WM_USER + 100;
+        return CallNextHookEx(Hook, C, AW, AL);
+      },
+      nullptr, 0);
   SetFocus(W);
   TestScreen().Key(VK_ESCAPE);
   PostMessage(W, WM_USER, 0, 0);
@@ -183,15 +190,21 @@ TEST_F(MessageTest, CallWndProcHooksSurroundSentMessages) {
   static std::string Trace;
   static HHOOK Before, After;
   Trace.clear();
-  Before = SetWindowsHookEx(WH_CALLWNDPROC, [](int C, WPARAM AW, LPARAM AL) {
-    if (reinterpret_cast<CWPSTRUCT*>(AL)->message == WM_USER) Trace += "<";
-    return CallNextHookEx(Before, C, AW, AL);
-  }, nullptr, 0);
-  After = SetWindowsHookEx(WH_CALLWNDPROCRET, [](int C, WPARAM AW, LPARAM AL) {
-    auto* S = reinterpret_cast<CWPRETSTRUCT*>(AL);
-    if (S->message == WM_USER) Trace += ">" + std::to_string(S->lResult);
-    return CallNextHookEx(After, C, AW, AL);
-  }, nullptr, 0);
+  Before = SetWindowsHookEx(
+      WH_CALLWNDPROC,
+      [](int C, WPARAM AW, LPARAM AL) {
+        if (reinterpret_cast<CWPSTRUCT*>(AL)->message == WM_USER) Trace += "<";
+        return CallNextHookEx(Before, C, AW, AL);
+      },
+      nullptr, 0);
+  After = SetWindowsHookEx(
+      WH_CALLWNDPROCRET,
+      [](int C, WPARAM AW, LPARAM AL) {
+        auto* S = reinterpret_cast<CWPRETSTRUCT*>(AL);
+        if (S->message == WM_USER) Trace += ">" + std::to_string(S->lResult);
+        return CallNextHookEx(After, C, AW, AL);
+      },
+      nullptr, 0);
   TMsgRecorder::Get().Answer = [](HWND, UINT AMsg, WPARAM, LPARAM, LRESULT& AResult) {
     if (AMsg != WM_USER) return false;
     Trace += "p";
@@ -207,7 +220,7 @@ TEST_F(MessageTest, CallWndProcHooksSurroundSentMessages) {
   UnhookWindowsHookEx(After);
 }
 
-// [SECTION] Timers ---------------------------------------------------------------------------------
+// [SECTION] Timers --------------------------------------------------------------------------------
 
 TEST_F(MessageTest, TimersFireOnTheVirtualClockOnceWhenLate) {
   EXPECT_EQ(SetTimer(W, 7, 100, nullptr), 7u);
@@ -271,7 +284,7 @@ TEST_F(MessageTest, TimersOfADestroyedWindowGoWithIt) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
-// [SECTION] Key translation ------------------------------------------------------------------------
+// [SECTION] Key translation -----------------------------------------------------------------------
 
 TEST_F(MessageTest, TranslateMessageMakesCharactersOfTheUsLayout) {
   struct TCase {
@@ -336,18 +349,19 @@ TEST_F(MessageTest, KeyMessagesCarryKeyDataAndTheKeyStateOfTheirTime) {
   TMsgRecorder::Get().Ignore({WM_CHAR, WM_SYSCHAR});
   TestPumpRecorded();
   const LPARAM ScanX = 0x2D << 16, ScanF = 0x21 << 16;
-  ExpectSequence({"KeyDataSeq",
-                  {{WM_KEYDOWN, posted | wparam, VK_SHIFT},
-                   {WM_KEYDOWN, posted | wparam | lparam, 'X', 1 | ScanX},
-                   {WM_KEYDOWN, posted | wparam | lparam, 'X', 1 | ScanX | (1 << 30)},
-                   {WM_KEYUP, posted | wparam | lparam, 'X',
-                    static_cast<LPARAM>(static_cast<LONG>(1 | ScanX | (1 << 30) | (1u << 31)))},
-                   {WM_KEYUP, posted | wparam, VK_SHIFT},
-                   {WM_SYSKEYDOWN, posted | wparam, VK_MENU},
-                   {WM_SYSKEYDOWN, posted | wparam | lparam, 'F', 1 | ScanF | (1 << 29)},
-                   {WM_SYSKEYUP, posted | wparam | lparam, 'F',
-                    static_cast<LPARAM>(static_cast<LONG>(1 | ScanF | (1 << 29) | (1 << 30) | (1u << 31)))},
-                   {WM_SYSKEYUP, posted | wparam, VK_MENU}}});
+  ExpectSequence(
+      {"KeyDataSeq",
+       {{WM_KEYDOWN, posted | wparam, VK_SHIFT},
+        {WM_KEYDOWN, posted | wparam | lparam, 'X', 1 | ScanX},
+        {WM_KEYDOWN, posted | wparam | lparam, 'X', 1 | ScanX | (1 << 30)},
+        {WM_KEYUP, posted | wparam | lparam, 'X',
+         static_cast<LPARAM>(static_cast<LONG>(1 | ScanX | (1 << 30) | (1u << 31)))},
+        {WM_KEYUP, posted | wparam, VK_SHIFT},
+        {WM_SYSKEYDOWN, posted | wparam, VK_MENU},
+        {WM_SYSKEYDOWN, posted | wparam | lparam, 'F', 1 | ScanF | (1 << 29)},
+        {WM_SYSKEYUP, posted | wparam | lparam, 'F',
+         static_cast<LPARAM>(static_cast<LONG>(1 | ScanF | (1 << 29) | (1 << 30) | (1u << 31)))},
+        {WM_SYSKEYUP, posted | wparam, VK_MENU}}});
   EXPECT_TRUE(ShiftInKeyDown & 0x8000);
   EXPECT_FALSE(GetKeyState(VK_SHIFT) & 0x8000);
 }
@@ -365,7 +379,7 @@ TEST_F(MessageTest, APendingCharacterCanBeRemovedBeforeItIsDispatched) {
   TestPump();
 }
 
-// [SECTION] Waiting and nested loops ---------------------------------------------------------------
+// [SECTION] Waiting and nested loops --------------------------------------------------------------
 
 TEST_F(MessageTest, ANestedLoopRunsTheScriptedStepsAndFailsWhenIdle) {
   // A modal loop in a window procedure waits for WM_USER + 1; the step posts it.

@@ -41,9 +41,11 @@ void TMsgRecorder::Record(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) 
   R.LParam = ALParam;
   if ((AMsg == WM_WINDOWPOSCHANGING || AMsg == WM_WINDOWPOSCHANGED) && ALParam)
     R.PosFlags = reinterpret_cast<const WINDOWPOS*>(ALParam)->flags;
-  bool Posted = Dispatching && !DispatchSeen && Dispatching->hwnd == AWnd && Dispatching->message == AMsg;
+  bool Posted =
+      Dispatching && !DispatchSeen && Dispatching->hwnd == AWnd && Dispatching->message == AMsg;
   if (Posted) DispatchSeen = true;
-  R.Flags = (Posted ? unsigned(posted) : unsigned(sent)) | (DefDepth > 0 ? unsigned(defwinproc) : 0u);
+  R.Flags =
+      (Posted ? unsigned(posted) : unsigned(sent)) | (DefDepth > 0 ? unsigned(defwinproc) : 0u);
   FLog.push_back(R);
 }
 
@@ -174,7 +176,8 @@ std::string MsgName(UINT AMsg) {
 
 namespace {
 
-std::string Describe(UINT AMsg, unsigned AFlags, WPARAM AW, LPARAM AL, char AWho, bool AWithValues, UINT APos) {
+std::string Describe(UINT AMsg, unsigned AFlags, WPARAM AW, LPARAM AL, char AWho, bool AWithValues,
+                     UINT APos) {
   std::ostringstream S;
   S << MsgName(AMsg);
   if (AWho) S << " @" << AWho;
@@ -183,7 +186,8 @@ std::string Describe(UINT AMsg, unsigned AFlags, WPARAM AW, LPARAM AL, char AWho
   if (AFlags & optional) S << "|optional";
   if (AWithValues || (AFlags & wparam)) S << " w=0x" << std::hex << AW;
   if (AWithValues || (AFlags & lparam)) S << " l=0x" << std::hex << AL;
-  if ((AWithValues && (AMsg == WM_WINDOWPOSCHANGING || AMsg == WM_WINDOWPOSCHANGED)) || (AFlags & posflags))
+  if ((AWithValues && (AMsg == WM_WINDOWPOSCHANGING || AMsg == WM_WINDOWPOSCHANGED)) ||
+      (AFlags & posflags))
     S << " swp=0x" << std::hex << APos;
   return S.str();
 }
@@ -221,10 +225,13 @@ void ExpectSequence(const TMsgSeq& ASeq) {
   if (I != Log.size()) Ok = false;
   if (!Ok) {
     std::ostringstream S;
-    S << "sequence " << ASeq.Name << " differs (first difference at recorded #" << I << ")\n  expected:\n";
-    for (const TMsgEntry& E : ASeq.Entries) S << "    " << Describe(E.Msg, E.Flags, E.WParam, E.LParam, E.Who, false, E.PosFlags) << "\n";
+    S << "sequence " << ASeq.Name << " differs (first difference at recorded #" << I
+      << ")\n  expected:\n";
+    for (const TMsgEntry& E : ASeq.Entries)
+      S << "    " << Describe(E.Msg, E.Flags, E.WParam, E.LParam, E.Who, false, E.PosFlags) << "\n";
     S << "  recorded:\n";
-    for (const TRecorded& R : Log) S << "    " << Describe(R.Msg, R.Flags, R.WParam, R.LParam, R.Who, true, R.PosFlags) << "\n";
+    for (const TRecorded& R : Log)
+      S << "    " << Describe(R.Msg, R.Flags, R.WParam, R.LParam, R.Who, true, R.PosFlags) << "\n";
     ADD_FAILURE() << S.str();
   }
   Rec.Clear();

@@ -102,8 +102,8 @@ class TSeqTest : public ::testing::Test {
   HWND Make(DWORD AStyle, RECT ABounds, HWND AParent = nullptr, char AWho = 0, DWORD AExStyle = 0,
             const char* AText = "") {
     HWND H = CreateWindowEx(AExStyle, SeqClass(), AText, AStyle, ABounds.left, ABounds.top,
-                            ABounds.right - ABounds.left, ABounds.bottom - ABounds.top, AParent, nullptr,
-                            nullptr, nullptr);
+                            ABounds.right - ABounds.left, ABounds.bottom - ABounds.top, AParent,
+                            nullptr, nullptr, nullptr);
     if (H) {
       FMade.push_back(H);
       if (AWho) TMsgRecorder::Get().SetRole(H, AWho);

@@ -16,7 +16,8 @@ class NonClientTest : public TSeqTest {
     TestPump();
   }
   HWND Form(DWORD AStyle, DWORD AExStyle = 0) {
-    HWND F = Make(WS_CHILD | WS_VISIBLE | AStyle, Bounds(20, 20, 300, 200), Host, 'f', AExStyle, "Form1");
+    HWND F = Make(WS_CHILD | WS_VISIBLE | AStyle, Bounds(20, 20, 300, 200), Host, 'f', AExStyle,
+                  "Form1");
     TestPump();
     Forget();
     return F;
@@ -61,10 +62,11 @@ TEST_F(NonClientTest, HitTestsNameEveryPartOfTheFrame) {
   // Caption 4..27, buttons of 36 pixels from the right: close 260..296, maximise 224..260,
   // minimise 188..224; the icon at 6..22.
   const TCase Cases[] = {
-      {{1, 100}, HTLEFT},     {{298, 100}, HTRIGHT},      {{100, 1}, HTTOP},          {{100, 198}, HTBOTTOM},
-      {{1, 1}, HTTOPLEFT},    {{298, 198}, HTBOTTOMRIGHT}, {{2, 190}, HTBOTTOMLEFT}, {{150, 15}, HTCAPTION},
-      {{280, 15}, HTCLOSE},   {{240, 15}, HTMAXBUTTON},   {{200, 15}, HTMINBUTTON},   {{10, 15}, HTSYSMENU},
-      {{290, 100}, HTVSCROLL}, {{100, 100}, HTCLIENT},    {{-1, 100}, HTNOWHERE},
+      {{1, 100}, HTLEFT},       {{298, 100}, HTRIGHT},    {{100, 1}, HTTOP},
+      {{100, 198}, HTBOTTOM},   {{1, 1}, HTTOPLEFT},      {{298, 198}, HTBOTTOMRIGHT},
+      {{2, 190}, HTBOTTOMLEFT}, {{150, 15}, HTCAPTION},   {{280, 15}, HTCLOSE},
+      {{240, 15}, HTMAXBUTTON}, {{200, 15}, HTMINBUTTON}, {{10, 15}, HTSYSMENU},
+      {{290, 100}, HTVSCROLL},  {{100, 100}, HTCLIENT},   {{-1, 100}, HTNOWHERE},
   };
   for (const TCase& C : Cases) {
     LRESULT Hit = SendMessage(F, WM_NCHITTEST, 0, MAKELPARAM(W.left + C.At.x, W.top + C.At.y));
@@ -96,10 +98,13 @@ TEST_F(NonClientTest, TheCloseButtonClosesTheForm) {
   HWND F = Form(WS_OVERLAPPEDWINDOW);
   RECT W;
   GetWindowRect(F, &W);
-  TMsgRecorder::Get().Ignore({WM_NCHITTEST, WM_SETCURSOR, WM_NCMOUSEMOVE, WM_MOUSEMOVE, WM_NCPAINT, WM_PAINT,
-                              WM_ERASEBKGND, WM_CAPTURECHANGED, WM_PARENTNOTIFY, WM_MOUSEACTIVATE, WM_NCACTIVATE,
-                              WM_ACTIVATE, WM_ACTIVATEAPP, WM_SETFOCUS, WM_KILLFOCUS, WM_WINDOWPOSCHANGING,
-                              WM_WINDOWPOSCHANGED, WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY, WM_CHILDACTIVATE});
+  TMsgRecorder::Get().Ignore({WM_NCHITTEST,         WM_SETCURSOR,        WM_NCMOUSEMOVE,
+                              WM_MOUSEMOVE,         WM_NCPAINT,          WM_PAINT,
+                              WM_ERASEBKGND,        WM_CAPTURECHANGED,   WM_PARENTNOTIFY,
+                              WM_MOUSEACTIVATE,     WM_NCACTIVATE,       WM_ACTIVATE,
+                              WM_ACTIVATEAPP,       WM_SETFOCUS,         WM_KILLFOCUS,
+                              WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SHOWWINDOW,
+                              WM_DESTROY,           WM_NCDESTROY,        WM_CHILDACTIVATE});
   POINT Close{W.left + 278, W.top + 14};
   TestScreen().MoveMouse(Close);
   TestScreen().PressButton();
@@ -179,9 +184,10 @@ TEST_F(NonClientTest, ScrollBarPressesSendEveryRequest) {
   GetWindowRect(F, &W);
   // The bar: x 282..299 in the window, y 1..199; arrows 17 high; the thumb at the top.
   POINT Down{W.left + 290, W.top + 190};
-  TMsgRecorder::Get().Ignore({WM_NCHITTEST, WM_SETCURSOR, WM_NCMOUSEMOVE, WM_MOUSEMOVE, WM_NCPAINT, WM_PAINT,
-                              WM_ERASEBKGND, WM_CAPTURECHANGED, WM_PARENTNOTIFY, WM_MOUSEACTIVATE, WM_NCACTIVATE,
-                              WM_ACTIVATE, WM_ACTIVATEAPP, WM_SETFOCUS, WM_KILLFOCUS, WM_CHILDACTIVATE});
+  TMsgRecorder::Get().Ignore({WM_NCHITTEST, WM_SETCURSOR, WM_NCMOUSEMOVE, WM_MOUSEMOVE, WM_NCPAINT,
+                              WM_PAINT, WM_ERASEBKGND, WM_CAPTURECHANGED, WM_PARENTNOTIFY,
+                              WM_MOUSEACTIVATE, WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP,
+                              WM_SETFOCUS, WM_KILLFOCUS, WM_CHILDACTIVATE});
   // A press on the down arrow: one request at once, repeats after 200 ms and then every 50 ms.
   TestScreen().MoveMouse(Down);
   TestScreen().PressButton();
@@ -224,7 +230,8 @@ TEST_F(NonClientTest, ScrollBarPressesSendEveryRequest) {
   std::vector<WORD> Codes;
   for (const TRecorded& R : TMsgRecorder::Get().Log())
     if (R.Msg == WM_VSCROLL) Codes.push_back(LOWORD(R.WParam));
-  EXPECT_EQ(Codes, (std::vector<WORD>{SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+  EXPECT_EQ(Codes,
+            (std::vector<WORD>{SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
   TMsgRecorder::Get().Answer = nullptr;
 }
 

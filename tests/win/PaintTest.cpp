@@ -18,7 +18,8 @@ class PaintTest : public TSeqTest {
     Forget();
     return W;
   }
-  void FillClient(HWND AWnd, COLORREF AColor, DWORD AFlags = DCX_USESTYLE | DCX_CACHE, HWND ADcWnd = nullptr) {
+  void FillClient(HWND AWnd, COLORREF AColor, DWORD AFlags = DCX_USESTYLE | DCX_CACHE,
+                  HWND ADcWnd = nullptr) {
     HDC DC = GetDCEx(ADcWnd ? ADcWnd : AWnd, nullptr, AFlags);
     HBRUSH B = CreateSolidBrush(AColor);
     RECT R = Rect(-1000, -1000, 1000, 1000);
@@ -166,8 +167,8 @@ TEST_F(PaintTest, ParentClipDrawsOverTheParentAndAllItsChildren) {
   EXPECT_EQ(Box, Rect(0, 0, 100, 80));  // the container's client area, in its coordinates
   ReleaseDC(Canvas, DC);
   TWinPicture Pic = TestScreen().CaptureClient(Outer, false);
-  EXPECT_EQ(Pic.Pixel(40, 40), Red);   // over the control
-  EXPECT_EQ(Pic.Pixel(21, 21), Red);   // the container's corner
+  EXPECT_EQ(Pic.Pixel(40, 40), Red);    // over the control
+  EXPECT_EQ(Pic.Pixel(21, 21), Red);    // the container's corner
   EXPECT_EQ(Pic.Pixel(19, 19), White);  // but not outside the container
   EXPECT_EQ(Pic.Pixel(120, 100), White);
 }

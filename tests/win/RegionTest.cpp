@@ -78,7 +78,8 @@ TEST(RegionTest, CombinationsMatchThePixelModel) {
         for (int X = -2; X < 60; ++X)
           if (C.Keep(PA.count({X, Y}) > 0, PB.count({X, Y}) > 0)) Expected.insert({X, Y});
       EXPECT_EQ(PixelsOf(Out), Expected) << "round " << Round << " mode " << C.Mode;
-      EXPECT_EQ(Kind, Expected.empty() ? NULLREGION : (RectsOf(Out).size() == 1 ? SIMPLEREGION : COMPLEXREGION));
+      EXPECT_EQ(Kind, Expected.empty() ? NULLREGION
+                                       : (RectsOf(Out).size() == 1 ? SIMPLEREGION : COMPLEXREGION));
       // Banded: sorted, same-band rectangles share top and bottom and never touch.
       std::vector<RECT> Rs = RectsOf(Out);
       for (size_t I = 1; I < Rs.size(); ++I) {

@@ -10,7 +10,8 @@
 
 namespace {
 
-HFONT MakeFont(const char* AFace, int AHeight, int AWeight = FW_NORMAL, BYTE APitch = DEFAULT_PITCH) {
+HFONT MakeFont(const char* AFace, int AHeight, int AWeight = FW_NORMAL,
+               BYTE APitch = DEFAULT_PITCH) {
   return CreateFont(AHeight, 0, 0, 0, AWeight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, APitch, AFace);
 }
 
@@ -69,11 +70,16 @@ TEST_F(TextTest, NamedFamiliesMapOntoInstalledOnes) {
     const char* Installed;
   };
   const TCase Cases[] = {
-      {"Segoe UI", DEFAULT_PITCH, "Liberation Sans"},   {"Tahoma", DEFAULT_PITCH, "Liberation Sans"},
-      {"MS Sans Serif", DEFAULT_PITCH, "Liberation Sans"}, {"arial", DEFAULT_PITCH, "Liberation Sans"},
-      {"Courier New", DEFAULT_PITCH, "Liberation Mono"}, {"Times New Roman", DEFAULT_PITCH, "Liberation Serif"},
-      {"DejaVu Serif", DEFAULT_PITCH, "DejaVu Serif"},   {"No Such Font", DEFAULT_PITCH, "DejaVu Sans"},
-      {"No Such Font", FIXED_PITCH, "DejaVu Sans Mono"}, {"", FF_ROMAN, "DejaVu Serif"},
+      {"Segoe UI", DEFAULT_PITCH, "Liberation Sans"},
+      {"Tahoma", DEFAULT_PITCH, "Liberation Sans"},
+      {"MS Sans Serif", DEFAULT_PITCH, "Liberation Sans"},
+      {"arial", DEFAULT_PITCH, "Liberation Sans"},
+      {"Courier New", DEFAULT_PITCH, "Liberation Mono"},
+      {"Times New Roman", DEFAULT_PITCH, "Liberation Serif"},
+      {"DejaVu Serif", DEFAULT_PITCH, "DejaVu Serif"},
+      {"No Such Font", DEFAULT_PITCH, "DejaVu Sans"},
+      {"No Such Font", FIXED_PITCH, "DejaVu Sans Mono"},
+      {"", FF_ROMAN, "DejaVu Serif"},
   };
   for (const TCase& C : Cases) {
     HFONT F = MakeFont(C.Named, -11, FW_NORMAL, C.Pitch);
@@ -218,7 +224,8 @@ TEST_F(TextTest, DrawTextAlignsAndUnderlinesThePrefix) {
   EXPECT_GE(I.left, 200 - S.cx - 1);
   EXPECT_LE(I.bottom, 80);
   EXPECT_GE(I.top, 80 - TM.tmHeight);
-  // The prefix character gets a one-pixel underline below the baseline; DT_HIDEPREFIX leaves it out.
+  // The prefix character gets a one-pixel underline below the baseline; DT_HIDEPREFIX leaves it
+  // out.
   Clear();
   R = Rect(10, 10, 200, 80);
   DrawText(DC, "&W", -1, &R, DT_SINGLELINE);

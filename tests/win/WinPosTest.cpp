@@ -41,12 +41,13 @@ TEST_F(WinPosTest, MovingAndSizingSendTheirMessages) {
                    {WM_WINDOWPOSCHANGED, sent | posflags, 0, 0, 'c', MoveFlags | SWP_NOCLIENTSIZE},
                    {WM_MOVE, sent | defwinproc | lparam, 0, MAKELPARAM(20, 30), 'c'}}});
   SetWindowPos(C, nullptr, 0, 0, 70, 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ExpectSequence({"SizeChildSeq",
-                  {{WM_WINDOWPOSCHANGING, sent, 0, 0, 'c'},
-                   {WM_NCCALCSIZE, sent | wparam, TRUE, 0, 'c'},
-                   {WM_WINDOWPOSCHANGED, sent | posflags, 0, 0, 'c',
-                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCLIENTMOVE},
-                   {WM_SIZE, sent | defwinproc | wparam | lparam, SIZE_RESTORED, MAKELPARAM(70, 60), 'c'}}});
+  ExpectSequence(
+      {"SizeChildSeq",
+       {{WM_WINDOWPOSCHANGING, sent, 0, 0, 'c'},
+        {WM_NCCALCSIZE, sent | wparam, TRUE, 0, 'c'},
+        {WM_WINDOWPOSCHANGED, sent | posflags, 0, 0, 'c',
+         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCLIENTMOVE},
+        {WM_SIZE, sent | defwinproc | wparam | lparam, SIZE_RESTORED, MAKELPARAM(70, 60), 'c'}}});
   EXPECT_EQ(InParent(C), Bounds(20, 30, 70, 60));
   // Nothing to change: the window is asked, and hears nothing more.
   SetWindowPos(C, nullptr, 20, 30, 70, 60, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -104,7 +105,9 @@ TEST_F(WinPosTest, TopmostWindowsStayAboveTheOthers) {
 
 TEST_F(WinPosTest, ABatchMovesAllWindowsAtOnce) {
   std::vector<HWND> Kids;
-  for (int I = 0; I < 3; ++I) Kids.push_back(Make(WS_CHILD | WS_VISIBLE, Bounds(I * 10, 0, 6, 6), Top, static_cast<char>('a' + I)));
+  for (int I = 0; I < 3; ++I)
+    Kids.push_back(
+        Make(WS_CHILD | WS_VISIBLE, Bounds(I * 10, 0, 6, 6), Top, static_cast<char>('a' + I)));
   // Each window's WM_WINDOWPOSCHANGED finds every window of the batch at its new place.
   static std::vector<HWND>* Batch;
   static int Seen, Moved;
@@ -224,7 +227,8 @@ TEST_F(WinPosTest, MaximiseFillsTheWorkAreaAndRestoreReturns) {
 }
 
 TEST_F(WinPosTest, CoordinatesFollowFramesAndParents) {
-  HWND C = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, Bounds(20, 10, 100, 80), Top, 0, WS_EX_CLIENTEDGE);
+  HWND C =
+      Make(WS_CHILD | WS_VISIBLE | WS_BORDER, Bounds(20, 10, 100, 80), Top, 0, WS_EX_CLIENTEDGE);
   RECT W, Cl;
   GetWindowRect(C, &W);
   GetClientRect(C, &Cl);
@@ -322,7 +326,8 @@ TEST_F(WinPosTest, ChildWindowFromPointExSkipsWhatItIsTold) {
       {CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT, Disabled},
       {CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT | CWP_SKIPDISABLED, Plain},
   };
-  for (const TCase& C : Cases) EXPECT_EQ(ChildWindowFromPointEx(Top, Point(10, 10), C.Flags), C.Expected) << C.Flags;
+  for (const TCase& C : Cases)
+    EXPECT_EQ(ChildWindowFromPointEx(Top, Point(10, 10), C.Flags), C.Expected) << C.Flags;
   EXPECT_EQ(ChildWindowFromPointEx(Top, Point(70, 70), CWP_ALL), Plain);
   EXPECT_EQ(ChildWindowFromPointEx(Top, Point(200, 200), CWP_ALL), Top);
   EXPECT_EQ(ChildWindowFromPointEx(Top, Point(-1, 0), CWP_ALL), nullptr);

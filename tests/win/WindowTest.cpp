@@ -7,14 +7,13 @@
 
 namespace {
 
-const TMsgSeq CreateOverlappedSeq = {
-    "CreateOverlappedSeq",
-    {{WM_GETMINMAXINFO},
-     {WM_NCCREATE},
-     {WM_NCCALCSIZE, sent | wparam, 0},
-     {WM_CREATE},
-     {WM_SIZE, sent | wparam, SIZE_RESTORED},
-     {WM_MOVE}}};
+const TMsgSeq CreateOverlappedSeq = {"CreateOverlappedSeq",
+                                     {{WM_GETMINMAXINFO},
+                                      {WM_NCCREATE},
+                                      {WM_NCCALCSIZE, sent | wparam, 0},
+                                      {WM_CREATE},
+                                      {WM_SIZE, sent | wparam, SIZE_RESTORED},
+                                      {WM_MOVE}}};
 
 const TMsgSeq CreateVisibleChildSeq = {
     "CreateVisibleChildSeq",
@@ -28,17 +27,16 @@ const TMsgSeq CreateVisibleChildSeq = {
      {WM_WINDOWPOSCHANGING},
      {WM_WINDOWPOSCHANGED}}};
 
-const TMsgSeq ShowOverlappedSeq = {
-    "ShowOverlappedSeq",
-    {{WM_SHOWWINDOW, sent | wparam, TRUE},
-     {WM_WINDOWPOSCHANGING},
-     // Activation comes before WM_WINDOWPOSCHANGED, as in Win32.
-     {WM_WINDOWPOSCHANGING},
-     {WM_ACTIVATEAPP, sent | wparam, TRUE},
-     {WM_NCACTIVATE, sent | wparam, TRUE},
-     {WM_ACTIVATE, sent | wparam, WA_ACTIVE},
-     {WM_SETFOCUS, sent | defwinproc},
-     {WM_WINDOWPOSCHANGED}}};
+const TMsgSeq ShowOverlappedSeq = {"ShowOverlappedSeq",
+                                   {{WM_SHOWWINDOW, sent | wparam, TRUE},
+                                    {WM_WINDOWPOSCHANGING},
+                                    // Activation comes before WM_WINDOWPOSCHANGED, as in Win32.
+                                    {WM_WINDOWPOSCHANGING},
+                                    {WM_ACTIVATEAPP, sent | wparam, TRUE},
+                                    {WM_NCACTIVATE, sent | wparam, TRUE},
+                                    {WM_ACTIVATE, sent | wparam, WA_ACTIVE},
+                                    {WM_SETFOCUS, sent | defwinproc},
+                                    {WM_WINDOWPOSCHANGED}}};
 
 const TMsgSeq DestroyChildTreeSeq = {
     "DestroyChildTreeSeq",
@@ -110,12 +108,20 @@ TEST_F(WindowTest, FailingCreationMessagesDestroyTheWindow) {
       return true;
     };
     size_t Before = 0;
-    EnumWindows([](HWND, LPARAM ACount) { ++*reinterpret_cast<size_t*>(ACount); return TRUE; },
-                reinterpret_cast<LPARAM>(&Before));
+    EnumWindows(
+        [](HWND, LPARAM ACount) {
+          ++*reinterpret_cast<size_t*>(ACount);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Before));
     EXPECT_EQ(Make(WS_OVERLAPPEDWINDOW, Bounds(0, 0, 50, 50)), nullptr) << MsgName(Case.Msg);
     size_t After = 0;
-    EnumWindows([](HWND, LPARAM ACount) { ++*reinterpret_cast<size_t*>(ACount); return TRUE; },
-                reinterpret_cast<LPARAM>(&After));
+    EnumWindows(
+        [](HWND, LPARAM ACount) {
+          ++*reinterpret_cast<size_t*>(ACount);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&After));
     EXPECT_EQ(Before, After) << MsgName(Case.Msg);
     // The window got its last message before it went.
     ASSERT_FALSE(TMsgRecorder::Get().Log().empty());
@@ -133,7 +139,8 @@ TEST_F(WindowTest, ClassesAreRegisteredOnceAndKeptWhileTheyHaveWindows) {
   ASSERT_NE(A, 0);
   EXPECT_EQ(RegisterClass(&C), 0);
   EXPECT_EQ(GetLastError(), ERROR_CLASS_ALREADY_EXISTS);
-  HWND W = CreateWindowEx(0, MAKEINTATOM(A), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND W = CreateWindowEx(0, MAKEINTATOM(A), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                          nullptr);
   ASSERT_TRUE(W);
   char Name[64];
   EXPECT_EQ(GetClassName(W, Name, sizeof(Name)), 15);
@@ -142,10 +149,13 @@ TEST_F(WindowTest, ClassesAreRegisteredOnceAndKeptWhileTheyHaveWindows) {
   EXPECT_EQ(GetLastError(), ERROR_CLASS_HAS_WINDOWS);
   DestroyWindow(W);
   EXPECT_TRUE(UnregisterClass("WindowTestClass", nullptr));
-  EXPECT_EQ(CreateWindowEx(0, "WindowTestClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+  EXPECT_EQ(CreateWindowEx(0, "WindowTestClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                           nullptr, nullptr),
             nullptr);
   EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
-  EXPECT_EQ(CreateWindowEx(0, SeqClass(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
+  EXPECT_EQ(
+      CreateWindowEx(0, SeqClass(), "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
   EXPECT_EQ(GetLastError(), ERROR_TLW_WITH_WSCHILD);
 }
 
@@ -161,7 +171,8 @@ TEST_F(WindowTest, StyleChangesAreAnnouncedAndTheFrameFollowsOnlyWithFrameChange
   RECT R;
   GetClientRect(C, &R);
   EXPECT_EQ(R.right, 100);  // not yet
-  SetWindowPos(C, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(C, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   GetClientRect(C, &R);
   EXPECT_EQ(R, Rect(0, 0, 98, 78));
   // WM_EX_TOPMOST changes only through SetWindowPos.
@@ -175,7 +186,8 @@ TEST_F(WindowTest, WindowDataHoldsUserDataIdsAndExtraBytes) {
   C.cbWndExtra = 12;
   C.lpszClassName = "WindowTestExtra";
   RegisterClass(&C);
-  HWND W = CreateWindowEx(0, "WindowTestExtra", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND W = CreateWindowEx(0, "WindowTestExtra", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                          nullptr, nullptr);
   int Object = 0;
   SetWindowLongPtr(W, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Object));
   EXPECT_EQ(reinterpret_cast<int*>(GetWindowLongPtr(W, GWLP_USERDATA)), &Object);
@@ -222,8 +234,8 @@ TEST_F(WindowTest, OwnersAndParentsAnswerAsInWin32) {
   HWND Popup = Make(WS_POPUP, Bounds(0, 0, 10, 10), Child);
   HWND Overlapped = Make(WS_OVERLAPPED, Bounds(0, 0, 10, 10), Owner);
   EXPECT_EQ(GetWindow(Popup, GW_OWNER), Owner);
-  EXPECT_EQ(GetParent(Popup), Owner);            // a popup's "parent" is its owner
-  EXPECT_EQ(GetParent(Overlapped), nullptr);     // an overlapped window has none
+  EXPECT_EQ(GetParent(Popup), Owner);         // a popup's "parent" is its owner
+  EXPECT_EQ(GetParent(Overlapped), nullptr);  // an overlapped window has none
   EXPECT_EQ(GetWindow(Overlapped, GW_OWNER), Owner);
   EXPECT_EQ(GetParent(Child), Owner);
   EXPECT_EQ(GetAncestor(Popup, GA_ROOTOWNER), Owner);
@@ -239,11 +251,15 @@ TEST_F(WindowTest, OwnersAndParentsAnswerAsInWin32) {
 }
 
 TEST_F(WindowTest, TextIsUtf8AndTruncatedOnCharacterBoundaries) {
-  HWND W = Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, 0, 0, "Gr\xC3\xBC\xC3\x9F" "e");  // Grüße
+  HWND W = Make(WS_POPUP, Bounds(0, 0, 10, 10), nullptr, 0, 0,
+                "Gr\xC3\xBC\xC3\x9F"
+                "e");  // Grüße
   EXPECT_EQ(GetWindowTextLength(W), 7);
   char Buf[16];
   EXPECT_EQ(GetWindowText(W, Buf, sizeof(Buf)), 7);
-  EXPECT_STREQ(Buf, "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_STREQ(Buf,
+               "Gr\xC3\xBC\xC3\x9F"
+               "e");
   // Four bytes of room: "Gr" and not half of "ü".
   EXPECT_EQ(GetWindowText(W, Buf, 4), 2);
   EXPECT_STREQ(Buf, "Gr");

@@ -6,6 +6,7 @@
 #include "win/Win_p.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 
@@ -14,7 +15,7 @@
 #include <deque>
 #include <map>
 
-// [SECTION] Pictures -------------------------------------------------------------------------------
+// [SECTION] Pictures ------------------------------------------------------------------------------
 
 COLORREF TWinPicture::Pixel(int AX, int AY) const {
   if (AX < 0 || AY < 0 || AX >= Width || AY >= Height) return CLR_INVALID;
@@ -30,7 +31,8 @@ TWinPicture TWinPicture::Crop(const RECT& ARect) const {
   P.Pixels.resize(static_cast<size_t>(P.Width) * P.Height);
   for (int Y = 0; Y < P.Height; ++Y)
     for (int X = 0; X < P.Width; ++X)
-      P.Pixels[static_cast<size_t>(Y) * P.Width + X] = Pixels[static_cast<size_t>(Y + R.top) * Width + X + R.left];
+      P.Pixels[static_cast<size_t>(Y) * P.Width + X] =
+          Pixels[static_cast<size_t>(Y + R.top) * Width + X + R.left];
   return P;
 }
 
@@ -48,12 +50,13 @@ bool TWinPicture::SavePng(const String& AFileName) const {
   QImage Img(Width, Height, QImage::Format_RGB32);
   for (int Y = 0; Y < Height; ++Y) {
     auto* Row = reinterpret_cast<uint32_t*>(Img.scanLine(Y));
-    for (int X = 0; X < Width; ++X) Row[X] = Pixels[static_cast<size_t>(Y) * Width + X] | 0xFF000000u;
+    for (int X = 0; X < Width; ++X)
+      Row[X] = Pixels[static_cast<size_t>(Y) * Width + X] | 0xFF000000u;
   }
   return Img.save(QString::fromUtf8(AFileName.c_str()), "PNG");
 }
 
-// [SECTION] The driver -----------------------------------------------------------------------------
+// [SECTION] The driver ----------------------------------------------------------------------------
 
 struct THeadlessScreen::TState {
   UInt64 Clock = 100000;
@@ -141,7 +144,8 @@ TWinPicture FromSurface(const TSurface& ASurface, const RECT& ARect) {
   for (int Y = 0; Y < P.Height; ++Y)
     for (int X = 0; X < P.Width; ++X)
       P.Pixels[static_cast<size_t>(Y) * P.Width + X] =
-          ASurface.Pixels[static_cast<size_t>(Y + R.top) * ASurface.Width + X + R.left] | 0xFF000000u;
+          ASurface.Pixels[static_cast<size_t>(Y + R.top) * ASurface.Width + X + R.left] |
+          0xFF000000u;
   return P;
 }
 
@@ -152,7 +156,7 @@ void UpdateAll() {
 
 }  // namespace
 
-// [SECTION] The screen -----------------------------------------------------------------------------
+// [SECTION] The screen ----------------------------------------------------------------------------
 
 THeadlessScreen::THeadlessScreen() : S(new TState) {}
 
@@ -183,9 +187,15 @@ DWORD THeadlessScreen::Now() const { return static_cast<DWORD>(S->Clock); }
 void THeadlessScreen::AdvanceClock(DWORD AMilliseconds) { S->Clock += AMilliseconds; }
 
 void THeadlessScreen::MoveMouse(POINT AScreen) { WinEventMouseMove(AScreen); }
-void THeadlessScreen::PressButton(TWinMouseButton AButton) { WinEventMouseButton(AButton, true, InputCursorPos()); }
-void THeadlessScreen::ReleaseButton(TWinMouseButton AButton) { WinEventMouseButton(AButton, false, InputCursorPos()); }
-void THeadlessScreen::Wheel(int ADelta, bool AHorizontal) { WinEventMouseWheel(ADelta, AHorizontal, InputCursorPos()); }
+void THeadlessScreen::PressButton(TWinMouseButton AButton) {
+  WinEventMouseButton(AButton, true, InputCursorPos());
+}
+void THeadlessScreen::ReleaseButton(TWinMouseButton AButton) {
+  WinEventMouseButton(AButton, false, InputCursorPos());
+}
+void THeadlessScreen::Wheel(int ADelta, bool AHorizontal) {
+  WinEventMouseWheel(ADelta, AHorizontal, InputCursorPos());
+}
 POINT THeadlessScreen::MousePos() const { return InputCursorPos(); }
 
 void THeadlessScreen::KeyDown(BYTE AVirtKey) { WinEventKey(AVirtKey, true); }
@@ -250,7 +260,8 @@ TWinPicture THeadlessScreen::CaptureScreen(bool AUpdateFirst) const {
   TWinPicture P;
   P.Width = SR.right - SR.left;
   P.Height = SR.bottom - SR.top;
-  P.Pixels.assign(static_cast<size_t>(P.Width) * P.Height, ColorToPixel(GetSysColor(COLOR_DESKTOP)));
+  P.Pixels.assign(static_cast<size_t>(P.Width) * P.Height,
+                  ColorToPixel(GetSysColor(COLOR_DESKTOP)));
   for (TWnd* C = WndDesktop()->LastChild; C; C = C->Prev) {
     if (!C->Visible() || !C->Surface) continue;
     RECT WR = WndScreenWindowRect(C);
@@ -267,11 +278,15 @@ TWinPicture THeadlessScreen::CaptureScreen(bool AUpdateFirst) const {
 
 String THeadlessScreen::SaveArtifact(const TWinPicture& APicture, const String& AName) const {
   const char* Env = std::getenv("FW_TEST_ARTIFACTS");
-  QString Dir = Env && *Env ? QString::fromUtf8(Env) : QDir::tempPath() + QStringLiteral("/fw-artifacts");
+  QString Dir =
+      Env && *Env ? QString::fromUtf8(Env) : QDir::tempPath() + QStringLiteral("/fw-artifacts");
   if (!QDir().mkpath(Dir)) return String();
   QString Name = QString::fromUtf8(AName.c_str());
   if (!Name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) Name += QStringLiteral(".png");
-  String Path = (Dir + QLatin1Char('/') + Name).toStdString();
+  QString Full = Dir + QLatin1Char('/') + Name;
+  // Names may carry sub-folders ("layer/picture.png"): create them.
+  if (!QDir().mkpath(QFileInfo(Full).absolutePath())) return String();
+  String Path = Full.toStdString();
   return APicture.SavePng(Path) ? Path : String();
 }
 
@@ -287,14 +302,16 @@ RECT THeadlessScreen::PresentedRect(HWND AWnd) const {
 
 void THeadlessScreen::ResetPresented() { S->Presented.clear(); }
 
-void THeadlessScreen::PushStep(std::function<void()> AStep) { S->Steps.push_back(std::move(AStep)); }
+void THeadlessScreen::PushStep(std::function<void()> AStep) {
+  S->Steps.push_back(std::move(AStep));
+}
 size_t THeadlessScreen::PendingSteps() const { return S->Steps.size(); }
 void THeadlessScreen::ClearSteps() { S->Steps.clear(); }
 bool THeadlessScreen::InStep() const { return S->InStep; }
 void THeadlessScreen::SetIdleTurnLimit(int ATurns) { S->IdleLimit = std::max(1, ATurns); }
 int THeadlessScreen::IdleTurnLimit() const { return S->IdleLimit; }
 
-// [SECTION] The test main's entry points -----------------------------------------------------------
+// [SECTION] The test main's entry points ----------------------------------------------------------
 
 void HeadlessTestSetUp() { THeadlessScreen::Install(); }
 
@@ -326,8 +343,10 @@ String HeadlessTestEnd() {
   }
   if (size_t N = HookCount()) Add(Format("%d hook(s) left", {static_cast<int>(N)}));
   if (size_t N = TimerCount()) Add(Format("%d timer(s) left", {static_cast<int>(N)}));
-  if (size_t N = ClipboardFormatCount()) Add(Format("%d clipboard format(s) left", {static_cast<int>(N)}));
-  if (size_t N = THeadlessScreen::Get().PendingSteps()) Add(Format("%d scripted step(s) not run", {static_cast<int>(N)}));
+  if (size_t N = ClipboardFormatCount())
+    Add(Format("%d clipboard format(s) left", {static_cast<int>(N)}));
+  if (size_t N = THeadlessScreen::Get().PendingSteps())
+    Add(Format("%d scripted step(s) not run", {static_cast<int>(N)}));
 
   // Clean up without running the test's code: the windows' procedures may refer to a test that
   // has ended.

@@ -43,12 +43,12 @@ class THeadlessScreen {
   // A fresh screen: the clock at its start, the mouse at (0, 0), no key or button held, no steps.
   void Reset();
 
-  // [SECTION] The virtual clock
+  // [SECTION] The virtual clock -------------------------------------------------------------------
   DWORD Now() const;
   // Moves the clock on; timers that become due fire when the queue is next read.
   void AdvanceClock(DWORD AMilliseconds);
 
-  // [SECTION] Mouse, in screen coordinates; each call queues input
+  // [SECTION] Mouse, in screen coordinates; each call queues input --------------------------------
   void MoveMouse(POINT AScreen);
   void PressButton(TWinMouseButton AButton = wmbLeft);
   void ReleaseButton(TWinMouseButton AButton = wmbLeft);
@@ -56,7 +56,7 @@ class THeadlessScreen {
   void Wheel(int ADelta, bool AHorizontal = false);
   POINT MousePos() const;
 
-  // [SECTION] Keyboard; each call queues input
+  // [SECTION] Keyboard; each call queues input ----------------------------------------------------
   void KeyDown(BYTE AVirtKey);
   void KeyUp(BYTE AVirtKey);
   void Key(BYTE AVirtKey);
@@ -64,7 +64,7 @@ class THeadlessScreen {
   // for the others.
   void TypeText(const String& AText);
 
-  // [SECTION] What the desktop shows
+  // [SECTION] What the desktop shows --------------------------------------------------------------
   // The cursor the window system set last; its standard id (IDC_*) or nil for another cursor.
   HCURSOR Cursor() const;
   LPCSTR CursorId() const;
@@ -91,7 +91,7 @@ class THeadlessScreen {
   RECT PresentedRect(HWND AWnd) const;
   void ResetPresented();
 
-  // [SECTION] Scripted steps
+  // [SECTION] Scripted steps ----------------------------------------------------------------------
   void PushStep(std::function<void()> AStep);
   size_t PendingSteps() const;
   void ClearSteps();
