@@ -7,6 +7,8 @@
 
 #include "classes/Strings.h"
 
+#include "classes/Filer.h"
+
 #include "rtl/Streams.h"
 
 #include <algorithm>
@@ -92,6 +94,8 @@ void TStrings::Error(const String& AMessage, Integer AData) {
 }
 
 void TStrings::IndexError(Integer AIndex) { Error(SListIndexError, AIndex); }
+
+void TStrings::DefineProperties(TFiler* AFiler) { DefineStringsProperty(this, AFiler); }
 
 void TStrings::Assign(TPersistent* ASource) {
   auto* Source = dynamic_cast<TStrings*>(ASource);

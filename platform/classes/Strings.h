@@ -68,7 +68,8 @@ class TStrings : public TPersistent {
   // TPersistent overrides
   // From another TStrings: its strings and objects, and its separators, quote and line break.
   void Assign(TPersistent* ASource) override;
-  // The stream reader and writer define the "Strings" property here (DefineProperties).
+  // Streams the items as the defined property "Strings".
+  void DefineProperties(TFiler* AFiler) override;
 
   // The items (the framework's default property Strings[Index]) and their objects.
   virtual String Get(Integer AIndex) const = 0;

@@ -1062,6 +1062,8 @@ String SysErrorMessage(Integer AErrorCode) {
   return String(strerror_r(AErrorCode, Buf, sizeof(Buf)));
 }
 
+Integer GetLastError() { return errno; }
+
 void RaiseLastOSError() { RaiseLastOSError(errno); }
 
 void RaiseLastOSError(Integer AErrorCode) {

@@ -456,6 +456,7 @@ bool RenameFile(const String& AOldName, const String& ANewName);
 
 // The system's text for an errno value.
 String SysErrorMessage(Integer AErrorCode);
+// The last error of the thread: errno (the window system sets it with SetLastError).
 Integer GetLastError();
 // Raises EOSError for errno ("System Error.  Code: %d.\n%s"; "A call to an OS function failed"
 // when errno is 0).

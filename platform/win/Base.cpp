@@ -14,9 +14,7 @@
 
 void SetLastError(DWORD ACode) { errno = static_cast<int>(ACode); }
 
-// SysUtils declares GetLastError (the thread's errno); this weak definition stands in while the
-// runtime has none of its own, and gives way to it when it has.
-__attribute__((weak)) Integer GetLastError() { return errno; }
+// GetLastError is the runtime's (SysUtils): the thread's errno.
 
 namespace {
 

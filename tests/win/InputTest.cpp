@@ -149,7 +149,13 @@ TEST_F(InputTest, ClipCursorConfinesTheCursor) {
   TestMouseMove(nullptr, Point(999, 999));
   GetCursorPos(&P);
   EXPECT_EQ(P, Point(299, 249));  // right and bottom are outside
+  SetCursorPos(0, 0);             // the program's moves are confined too
+  GetCursorPos(&P);
+  EXPECT_EQ(P, Point(200, 150));
   ClipCursor(nullptr);
+  SetCursorPos(400, 300);
+  GetCursorPos(&P);
+  EXPECT_EQ(P, Point(400, 300));
   TestMouseMove(nullptr, Point(10, 10));
   GetCursorPos(&P);
   EXPECT_EQ(P, Point(10, 10));

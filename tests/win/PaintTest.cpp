@@ -299,4 +299,23 @@ TEST_F(PaintTest, EdgesUseTheThreeDimensionalColours) {
   ReleaseDC(P, DC);
 }
 
+TEST_F(PaintTest, AWindowContextStartsAtTheFrame) {
+  HWND Outer = Popup();
+  HWND Framed = Make(WS_CHILD | WS_VISIBLE | WS_BORDER, Bounds(20, 20, 60, 40), Outer);
+  TestPump();
+  FillClient(Outer, White, DCX_CACHE);
+  HDC DC = GetWindowDC(Framed);
+  RECT Box;
+  GetClipBox(DC, &Box);
+  EXPECT_EQ(Box, Rect(0, 0, 60, 40));  // the whole window, frame included
+  SetPixelV(DC, 0, 0, Red);
+  ReleaseDC(Framed, DC);
+  HDC Client = GetDC(Framed);
+  SetPixelV(Client, 0, 0, Blue);
+  ReleaseDC(Framed, Client);
+  TWinPicture Pic = TestScreen().CaptureClient(Outer, false);
+  EXPECT_EQ(Pic.Pixel(20, 20), Red);   // the border's corner
+  EXPECT_EQ(Pic.Pixel(21, 21), Blue);  // the client area starts inside the border
+}
+
 }  // namespace
