@@ -7,5 +7,8 @@
 #include "classes/Component.h"
 #include "classes/Filer.h"
 #include "classes/Persistent.h"
+#include "classes/Reader.h"
 #include "classes/Resources.h"
+#include "classes/StreamFormat.h"
 #include "classes/Strings.h"
+#include "classes/Writer.h"

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+DEFINE_CLASS(TFiler, "Classes") {}
+
 // [SECTION] TFiler --------------------------------------------------------------------------------
 
 TFiler::TFiler(TStream* AStream, Integer ABufSize)

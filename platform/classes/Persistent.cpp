@@ -2,8 +2,6 @@
 
 #include "classes/Persistent.h"
 
-DEFINE_CLASS(TFiler, "Classes") {}
-
 REGISTER_CLASS(TPersistent, "Classes") {}
 
 void TPersistent::Assign(TPersistent* ASource) {

@@ -496,7 +496,8 @@ TEST_F(StreamReaderTest, ChildrenOfALargeAncestorAreFoundByName) {
   TOwned<TStForm> Descendant(Make());
   As<TStThing>(Descendant->FindComponent("thing7"))->SetInt(70);
   std::string Text = BinaryToText(WriteToBytes(Descendant, Ancestor));
-  EXPECT_NE(std::string::npos, Text.find("  inherited Thing7: TStThing\r\n    Int = 70\r\n  end\r\n"));
+  EXPECT_NE(std::string::npos,
+            Text.find("  inherited Thing7: TStThing\r\n    Int = 70\r\n  end\r\n"));
   EXPECT_NE(std::string::npos, Text.find("  inherited Thing20: TStThing\r\n  end\r\n"));
   EXPECT_EQ(std::string::npos, Text.find("Int = 8"));
   EXPECT_EQ(std::string::npos, Text.find("object "));
