@@ -58,10 +58,91 @@ struct TComponent::TOwnerData {
   // The owned components that want the owner's notices, in ownership order unless NotifyDirty.
   std::vector<TComponent*> Notify;
   bool NotifyDirty = false;
-  // Upper-case name -> component, built once the list is long enough.
-  std::unordered_map<String, TComponent*> Names;
+  // The name index, built once the list is long enough: open addressing over the components'
+  // own names (no copies), keyed by a hash that ignores ASCII case.
+  struct TSlot {
+    size_t Hash;
+    TComponent* Component;  // nullptr: never used; Deleted: free again
+  };
+  std::vector<TSlot> Slots;
+  size_t Used = 0;
+  size_t Deleted = 0;
   bool NamesBuilt = false;
   bool NamesAmbiguous = false;
+
+  static inline TComponent* const DeletedSlot = reinterpret_cast<TComponent*>(uintptr_t(1));
+
+  static size_t NameHash(const String& AName) {
+    UInt64 H = 14695981039346656037ull;  // FNV-1a over the upper-cased bytes
+    for (char C : AName) {
+      if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 32);
+      H = (H ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+    }
+    return static_cast<size_t>(H);
+  }
+  TComponent* FindName(const String& AName) const {
+    if (Slots.empty()) return nullptr;
+    size_t H = NameHash(AName), Mask = Slots.size() - 1;
+    for (size_t I = H & Mask;; I = (I + 1) & Mask) {
+      const TSlot& S = Slots[I];
+      if (!S.Component) return nullptr;
+      if (S.Component != DeletedSlot && S.Hash == H && SameText(S.Component->FName, AName))
+        return S.Component;
+    }
+  }
+  // False when another component already has the name.
+  bool AddName(TComponent* AComponent) {
+    if ((Used + Deleted + 1) * 2 > Slots.size()) Rehash();
+    size_t H = NameHash(AComponent->FName), Mask = Slots.size() - 1;
+    TSlot* Free = nullptr;
+    for (size_t I = H & Mask;; I = (I + 1) & Mask) {
+      TSlot& S = Slots[I];
+      if (!S.Component) {
+        if (!Free) Free = &S;
+        break;
+      }
+      if (S.Component == DeletedSlot) {
+        if (!Free) Free = &S;
+      } else if (S.Hash == H && SameText(S.Component->FName, AComponent->FName)) {
+        return false;
+      }
+    }
+    if (Free->Component == DeletedSlot) --Deleted;
+    *Free = TSlot{H, AComponent};
+    ++Used;
+    return true;
+  }
+  void RemoveName(TComponent* AComponent) {
+    if (Slots.empty()) return;
+    size_t H = NameHash(AComponent->FName), Mask = Slots.size() - 1;
+    for (size_t I = H & Mask;; I = (I + 1) & Mask) {
+      TSlot& S = Slots[I];
+      if (!S.Component) return;
+      if (S.Component == AComponent) {
+        S.Component = DeletedSlot;
+        --Used;
+        ++Deleted;
+        return;
+      }
+    }
+  }
+  void Rehash() {
+    std::vector<TSlot> Old;
+    Old.swap(Slots);
+    size_t Size = 64;
+    while (Size < (Used + 1) * 4) Size *= 2;
+    Slots.assign(Size, TSlot{0, nullptr});
+    Used = 0;
+    Deleted = 0;
+    for (const TSlot& S : Old)
+      if (S.Component && S.Component != DeletedSlot) {
+        size_t Mask = Slots.size() - 1;
+        size_t I = S.Hash & Mask;
+        while (Slots[I].Component) I = (I + 1) & Mask;
+        Slots[I] = S;
+        ++Used;
+      }
+  }
 };
 
 // The components at the other end of this component's free-notification links, newest last.
@@ -207,13 +288,9 @@ TComponent* TComponent::FindComponent(const String& AName) const {
     if (!D.NamesBuilt) {
       D.NamesBuilt = true;
       for (TComponent* C : D.Components)
-        if (!C->FName.empty() && !D.Names.emplace(UpperCase(C->FName), C).second)
-          D.NamesAmbiguous = true;
+        if (!C->FName.empty() && !D.AddName(C)) D.NamesAmbiguous = true;
     }
-    if (!D.NamesAmbiguous) {
-      auto It = D.Names.find(UpperCase(AName));
-      return It == D.Names.end() ? nullptr : It->second;
-    }
+    if (!D.NamesAmbiguous) return D.FindName(AName);
   }
   for (TComponent* C : D.Components)
     if (SameText(C->FName, AName)) return C;
@@ -222,14 +299,12 @@ TComponent* TComponent::FindComponent(const String& AName) const {
 
 void TComponent::IndexName(TComponent* AComponent) {
   if (!FOwned || !FOwned->NamesBuilt || AComponent->FName.empty()) return;
-  if (!FOwned->Names.emplace(UpperCase(AComponent->FName), AComponent).second)
-    FOwned->NamesAmbiguous = true;
+  if (!FOwned->AddName(AComponent)) FOwned->NamesAmbiguous = true;
 }
 
 void TComponent::UnindexName(TComponent* AComponent) {
   if (!FOwned || !FOwned->NamesBuilt || AComponent->FName.empty()) return;
-  auto It = FOwned->Names.find(UpperCase(AComponent->FName));
-  if (It != FOwned->Names.end() && It->second == AComponent) FOwned->Names.erase(It);
+  FOwned->RemoveName(AComponent);
 }
 
 bool TComponent::WantsNotices() const {

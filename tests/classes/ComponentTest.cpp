@@ -255,6 +255,35 @@ TEST_P(FindComponentTest, FindsDirectChildrenIgnoringCaseAndFollowsRenames) {
   Owner->Free();
 }
 
+TEST(FindComponentIndex, FollowsManyRenamesAndRemovals) {
+  TComponent* Owner = TComponent::Create(nullptr);
+  std::vector<TComponent*> All;
+  for (int I = 0; I < 500; ++I) {
+    All.push_back(TComponent::Create(Owner));
+    All.back()->SetName("C" + std::to_string(I));
+  }
+  EXPECT_EQ(Owner->FindComponent("c250"), All[250]);  // builds the index
+  std::vector<String> Expected(500);
+  for (int I = 0; I < 500; ++I) {
+    Expected[I] = "C" + std::to_string(I);
+    if (I % 3 == 0) {
+      All[I]->Free();
+      All[I] = nullptr;
+    } else if (I % 5 == 0) {
+      All[I]->SetName("R" + std::to_string(I));
+      Expected[I] = "r" + std::to_string(I);
+    }
+  }
+  for (int I = 0; I < 500; ++I) {
+    EXPECT_EQ(Owner->FindComponent(Expected[I]), All[I]) << Expected[I];
+    if (All[I] && I % 5 == 0) {
+      EXPECT_EQ(Owner->FindComponent("C" + std::to_string(I)), nullptr);
+    }
+  }
+  EXPECT_THROW(All[1]->SetName("c2"), EComponentError);  // the index still sees clashes
+  Owner->Free();
+}
+
 INSTANTIATE_TEST_SUITE_P(SmallAndIndexed, FindComponentTest, ::testing::Values(3, 100));
 
 TEST_F(ComponentTest, DesignStateReachesOwnedComponents) {
