@@ -77,7 +77,13 @@ void BM_CreateAndFree(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * Count);
 }
-BENCHMARK(BM_CreateAndFree)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// Repeated: the ratio of medians is steadier than one of single runs on a shared machine.
+BENCHMARK(BM_CreateAndFree)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FreeOwner(benchmark::State& State) {
   const int Count = static_cast<int>(State.range(0));
@@ -92,13 +98,18 @@ void BM_FreeOwner(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * Count);
 }
-BENCHMARK(BM_FreeOwner)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreeOwner)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 const bool RatiosAdded = [] {
-  AddRatio("free owners of 100,000 / of 10,000 linked components", "BM_FreeOwner/100000",
-           "BM_FreeOwner/10000", 15);
-  AddRatio("create and free 100,000 / 10,000 linked components", "BM_CreateAndFree/100000",
-           "BM_CreateAndFree/10000", 15);
+  AddRatio("free owners of 100,000 / of 10,000 linked components", "BM_FreeOwner/100000/repeats:5",
+           "BM_FreeOwner/10000/repeats:5", 15);
+  AddRatio("create and free 100,000 / 10,000 linked components", "BM_CreateAndFree/100000/repeats:5",
+           "BM_CreateAndFree/10000/repeats:5", 15);
   return true;
 }();
 

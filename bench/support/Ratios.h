@@ -6,8 +6,9 @@
 
 #include <string>
 
-// Prints, after the runs, Numerator's time per iteration divided by Denominator's (full run
-// names, e.g. "BM_FreeOwner/100000"), and whether it stays below ALimit.
+// Prints, after the runs, Numerator's time per iteration divided by Denominator's (run names,
+// e.g. "BM_FreeOwner/100000"; the median when the benchmark repeats), and whether it stays
+// below ALimit.
 void AddRatio(const std::string& ALabel, const std::string& ANumerator,
               const std::string& ADenominator, double ALimit);
 

@@ -146,66 +146,69 @@ struct TComponent::TOwnerData {
 };
 
 // The components at the other end of this component's free-notification links, newest last.
-// Most components have a link or two: those live inside the object, the rest on the heap.
+// Most components have a link or two: those live in the small record itself; longer lists move
+// to the heap, with a hash set for the membership test once they are long.
 class TComponent::TLinks {
  public:
   bool Contains(TComponent* C) const {
-    if (FSet) return FSet->count(C) != 0;
-    const TComponent* const* B = Data();
-    return std::find(B, B + FCount, C) != B + FCount;
+    if (FMore) {
+      if (FMore->Set) return FMore->Set->count(C) != 0;
+      return std::find(FMore->Items.begin(), FMore->Items.end(), C) != FMore->Items.end();
+    }
+    return std::find(FInline, FInline + FCount, C) != FInline + FCount;
   }
   void Add(TComponent* C) {
     if (Contains(C)) return;
-    if (FCount == InlineCount) FHeap.assign(FInline, FInline + InlineCount);
-    if (FCount >= InlineCount)
-      FHeap.push_back(C);
-    else
-      FInline[FCount] = C;
-    ++FCount;
-    if (FSet)
-      FSet->insert(C);
-    else if (FCount > LinkSetThreshold)
-      FSet = std::make_unique<std::unordered_set<TComponent*>>(Data(), Data() + FCount);
+    if (!FMore && FCount < InlineCount) {
+      FInline[FCount++] = C;
+      return;
+    }
+    if (!FMore) {
+      FMore = std::make_unique<TMore>();
+      FMore->Items.assign(FInline, FInline + FCount);
+      FCount = 0;
+    }
+    FMore->Items.push_back(C);
+    if (FMore->Set)
+      FMore->Set->insert(C);
+    else if (FMore->Items.size() > LinkSetThreshold)
+      FMore->Set = std::make_unique<std::unordered_set<TComponent*>>(FMore->Items.begin(),
+                                                                     FMore->Items.end());
   }
   void Remove(TComponent* C) {
-    if (FSet && !FSet->erase(C)) return;
-    // Links made last usually go first: search from the end.
-    TComponent** B = Data();
-    for (size_t I = FCount; I-- > 0;)
-      if (B[I] == C) {
-        EraseAt(I);
+    if (FMore) {
+      if (FMore->Set && !FMore->Set->erase(C)) return;
+      // Links made last usually go first: search from the end.
+      auto& Items = FMore->Items;
+      auto It = std::find(Items.rbegin(), Items.rend(), C);
+      if (It != Items.rend()) Items.erase(std::next(It).base());
+      return;
+    }
+    for (uint32_t I = FCount; I-- > 0;)
+      if (FInline[I] == C) {
+        std::copy(FInline + I + 1, FInline + FCount, FInline + I);
+        --FCount;
         return;
       }
   }
-  bool Empty() const { return FCount == 0; }
+  bool Empty() const { return FMore ? FMore->Items.empty() : FCount == 0; }
   TComponent* PopLast() {
-    TComponent* C = Data()[FCount - 1];
-    EraseAt(FCount - 1);
-    if (FSet) FSet->erase(C);
+    if (!FMore) return FInline[--FCount];
+    TComponent* C = FMore->Items.back();
+    FMore->Items.pop_back();
+    if (FMore->Set) FMore->Set->erase(C);
     return C;
   }
 
  private:
-  static constexpr size_t InlineCount = 3;
-  TComponent** Data() { return FCount > InlineCount ? FHeap.data() : FInline; }
-  const TComponent* const* Data() const { return FCount > InlineCount ? FHeap.data() : FInline; }
-  void EraseAt(size_t AIndex) {
-    if (FCount > InlineCount) {
-      FHeap.erase(FHeap.begin() + static_cast<std::ptrdiff_t>(AIndex));
-      if (FHeap.size() == InlineCount) {
-        std::copy(FHeap.begin(), FHeap.end(), FInline);
-        FHeap.clear();
-      }
-    } else {
-      std::copy(FInline + AIndex + 1, FInline + FCount, FInline + AIndex);
-    }
-    --FCount;
-  }
-
+  static constexpr uint32_t InlineCount = 2;
+  struct TMore {
+    std::vector<TComponent*> Items;
+    std::unique_ptr<std::unordered_set<TComponent*>> Set;
+  };
   TComponent* FInline[InlineCount] = {};
-  size_t FCount = 0;
-  std::vector<TComponent*> FHeap;
-  std::unique_ptr<std::unordered_set<TComponent*>> FSet;
+  uint32_t FCount = 0;
+  std::unique_ptr<TMore> FMore;
 };
 
 TComponent::TComponent(TComponent* AOwner) : FCreatingOwner(AOwner) {
@@ -225,7 +228,7 @@ void TComponent::AfterConstruction() {
 
 void TComponent::BeforeDestruction() {
   inherited::BeforeDestruction();
-  if (!IsDestroying()) Destroying();
+  Destroying();
 }
 
 void TComponent::Destroy() {
@@ -243,10 +246,21 @@ void TComponent::Destroy() {
 }
 
 void TComponent::Destroying() {
-  if (IsDestroying()) return;
+  // Only this component's flag: what it owns reads the state through its owner (IsDestroying),
+  // which spares freeing a large owner a walk over everything it owns before the teardown.
   FComponentState.Include(csDestroying);
-  if (FOwned)
-    for (TComponent* C : FOwned->Components) C->Destroying();
+}
+
+bool TComponent::IsDestroying() const {
+  for (const TComponent* C = this; C; C = C->FOwner)
+    if (C->FComponentState.Contains(csDestroying)) return true;
+  return false;
+}
+
+TComponentState TComponent::GetComponentState() const {
+  TComponentState State = FComponentState;
+  if (!State.Contains(csDestroying) && IsDestroying()) State.Include(csDestroying);
+  return State;
 }
 
 // [SECTION] Ownership ------------------------------------------------------------------------------

@@ -78,7 +78,7 @@ class TComponent : public TPersistent {
   void RemoveComponent(TComponent* AComponent);
   // Frees every owned component, last first, each with the removal notices of a normal free.
   void DestroyComponents();
-  // Marks this component and everything it owns as being destroyed.
+  // Marks this component, and with it everything it owns, as being destroyed.
   void Destroying();
 
   // Names: a valid identifier or empty; a rename passes through the owner's ValidateRename.
@@ -91,10 +91,11 @@ class TComponent : public TPersistent {
   LongInt GetDesignInfo() const { return FDesignInfo; }
   void SetDesignInfo(LongInt AValue) { FDesignInfo = AValue; }
 
-  TComponentState GetComponentState() const { return FComponentState; }
+  // csDestroying is also reported for everything an owner that is being destroyed owns.
+  TComponentState GetComponentState() const;
   TComponentStyle GetComponentStyle() const { return FComponentStyle; }
   bool IsDesigning() const { return FComponentState.Contains(csDesigning); }
-  bool IsDestroying() const { return FComponentState.Contains(csDestroying); }
+  bool IsDestroying() const;
   bool IsLoading() const { return FComponentState.Contains(csLoading); }
 
   // Free notification: after A->FreeNotification(B), B hears Notification(A, opRemove) when A is
