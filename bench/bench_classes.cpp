@@ -14,8 +14,7 @@ namespace {
 
 TComponent* MakeOwner(int ACount, const char* AStem) {
   TComponent* Owner = TComponent::Create(nullptr);
-  for (int I = 1; I <= ACount; ++I)
-    TComponent::Create(Owner)->SetName(AStem + std::to_string(I));
+  for (int I = 1; I <= ACount; ++I) TComponent::Create(Owner)->SetName(AStem + std::to_string(I));
   return Owner;
 }
 
@@ -31,7 +30,8 @@ void BM_FindComponent(benchmark::State& State) {
   const int Count = static_cast<int>(State.range(0));
   TComponent* Owner = MakeOwner(Count, "Button");
   std::vector<String> Probes;
-  for (int I = 0; I < 1000; ++I) Probes.push_back("button" + std::to_string((I * 7919) % Count + 1));
+  for (int I = 0; I < 1000; ++I)
+    Probes.push_back("button" + std::to_string((I * 7919) % Count + 1));
   size_t Found = 0;
   for (auto _ : State)
     for (const String& P : Probes) Found += Owner->FindComponent(P) != nullptr;
@@ -108,8 +108,8 @@ BENCHMARK(BM_FreeOwner)
 const bool RatiosAdded = [] {
   AddRatio("free owners of 100,000 / of 10,000 linked components", "BM_FreeOwner/100000/repeats:5",
            "BM_FreeOwner/10000/repeats:5", 15);
-  AddRatio("create and free 100,000 / 10,000 linked components", "BM_CreateAndFree/100000/repeats:5",
-           "BM_CreateAndFree/10000/repeats:5", 15);
+  AddRatio("create and free 100,000 / 10,000 linked components",
+           "BM_CreateAndFree/100000/repeats:5", "BM_CreateAndFree/10000/repeats:5", 15);
   return true;
 }();
 

@@ -55,7 +55,8 @@ String TCollectionItem::GetDisplayName() const { return ClassName(); }
 void TCollectionItem::SetDisplayName(const String&) { Changed(false); }
 
 void TCollectionItem::Changed(bool AAllItems) {
-  if (FCollection && FCollection->FUpdateCount == 0) FCollection->Update(AAllItems ? nullptr : this);
+  if (FCollection && FCollection->FUpdateCount == 0)
+    FCollection->Update(AAllItems ? nullptr : this);
 }
 
 // [SECTION] TCollection --------------------------------------------------------------------------
@@ -83,7 +84,9 @@ TCollectionItem* TCollection::GetItem(Integer AIndex) const {
   return FItems[static_cast<size_t>(AIndex)];
 }
 
-void TCollection::SetItem(Integer AIndex, TCollectionItem* AValue) { GetItem(AIndex)->Assign(AValue); }
+void TCollection::SetItem(Integer AIndex, TCollectionItem* AValue) {
+  GetItem(AIndex)->Assign(AValue);
+}
 
 void TCollection::Delete(Integer AIndex) {
   TCollectionItem* Item = GetItem(AIndex);

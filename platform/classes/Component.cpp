@@ -263,7 +263,8 @@ TComponentState TComponent::GetComponentState() const {
   return State;
 }
 
-// [SECTION] Ownership ------------------------------------------------------------------------------
+// [SECTION] Ownership
+// ------------------------------------------------------------------------------
 
 Integer TComponent::GetComponentCount() const {
   return FOwned ? static_cast<Integer>(FOwned->Components.size()) : 0;
@@ -419,7 +420,8 @@ void TComponent::SetReference(bool AEnable) {
     Field->Access->Set(FOwner, nullptr);
 }
 
-// [SECTION] Free notification ----------------------------------------------------------------------
+// [SECTION] Free notification
+// ----------------------------------------------------------------------
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
@@ -468,7 +470,8 @@ void TComponent::ForwardNotification(TComponent* AComponent, TOperation AOperati
   }
 }
 
-// [SECTION] Children and state ---------------------------------------------------------------------
+// [SECTION] Children and state
+// ---------------------------------------------------------------------
 
 void TComponent::GetChildren(TGetChildProc, TComponent*) {}
 TComponent* TComponent::GetChildOwner() { return nullptr; }
@@ -524,7 +527,8 @@ void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 void TComponent::Updating() { FComponentState.Include(csUpdating); }
 void TComponent::Updated() { FComponentState.Exclude(csUpdating); }
 
-// [SECTION] Streaming ------------------------------------------------------------------------------
+// [SECTION] Streaming
+// ------------------------------------------------------------------------------
 
 void TComponent::ReadState(TReader* AReader) { AReader->ReadData(this); }
 

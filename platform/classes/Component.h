@@ -141,7 +141,8 @@ class TComponent : public TPersistent {
   // Raises EComponentError ("A component named %s already exists") when AComponent, owned by this
   // component, would take the name of another owned component. In design state the check goes
   // on to the owner.
-  virtual void ValidateRename(TComponent* AComponent, const String& ACurName, const String& ANewName);
+  virtual void ValidateRename(TComponent* AComponent, const String& ACurName,
+                              const String& ANewName);
   virtual void ValidateContainer(TComponent* AComponent);
   virtual void ValidateInsert(TComponent* AComponent);
 

@@ -18,7 +18,8 @@ constexpr const char* RT_CURSOR_NAME = "CURSOR";
 
 // Registers data that lives for the whole run under a type and a name (both compared ignoring
 // case). Registering a name twice replaces the earlier data.
-void RegisterResource(const String& AType, const String& AName, const unsigned char* AData, size_t ASize);
+void RegisterResource(const String& AType, const String& AName, const unsigned char* AData,
+                      size_t ASize);
 // The data of that type and name, or nullptr.
 const TResourceData* FindResource(const String& AType, const String& AName);
 // The names of every resource of a type, sorted.

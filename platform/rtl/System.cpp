@@ -18,7 +18,9 @@ TClass TObject::ClassParent() const { return ClassType()->ClassParent(); }
 bool TObject::InheritsFrom(TClass AClass) const { return ClassType()->InheritsFrom(AClass); }
 bool TObject::ClassNameIs(const String& AName) const { return ClassType()->ClassNameIs(AName); }
 
-void* TObject::MethodAddress(const String& AName) const { return ClassType()->MethodAddress(AName); }
+void* TObject::MethodAddress(const String& AName) const {
+  return ClassType()->MethodAddress(AName);
+}
 String TObject::MethodName(void* ACode) const { return ClassType()->MethodName(ACode); }
 
 void* TObject::FieldAddress(const String& AName) {

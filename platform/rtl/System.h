@@ -201,7 +201,8 @@ class TClassOf {
   TClass FClass = nullptr;
 };
 
-// [SECTION] TObject --------------------------------------------------------------------------------
+// [SECTION] TObject
+// --------------------------------------------------------------------------------
 
 // The root of every framework class. Objects live on the heap: they are made by a class's Create
 // (the C++ constructor, then AfterConstruction) and ended by Free (BeforeDestruction, the Destroy
@@ -269,7 +270,8 @@ void FreeAndNil(T*& AObject) {
   if (Obj) static_cast<TObject*>(Obj)->Free();
 }
 
-// [SECTION] Checked casts --------------------------------------------------------------------------
+// [SECTION] Checked casts
+// --------------------------------------------------------------------------
 
 [[noreturn]] void RaiseInvalidCast();
 
@@ -288,7 +290,8 @@ T* As(O* AObject) {
   return Result;
 }
 
-// [SECTION] Method pointers and typed events -------------------------------------------------------
+// [SECTION] Method pointers and typed events
+// -------------------------------------------------------
 
 // A method pointer: a code part and a data part. Code values below 65536 are not code: the
 // designer keeps handler ids there, and they are never called.
@@ -377,7 +380,8 @@ class TEvent<R(A...)> : public TMethod {
                   "the handler's signature differs from the event's");
     TEvent E;
     E.Code = MethodCode<M>();
-    E.Data = fw_detail::DataOf(static_cast<typename fw_detail::TMemFn<decltype(M)>::Class*>(AObject));
+    E.Data =
+        fw_detail::DataOf(static_cast<typename fw_detail::TMemFn<decltype(M)>::Class*>(AObject));
     return E;
   }
   // Binds a plain function that takes the data pointer first.
@@ -475,7 +479,8 @@ struct IsTEvent : std::false_type {};
 template <class S>
 struct IsTEvent<TEvent<S>> : std::true_type {};
 
-// [SECTION] Class declaration macro ----------------------------------------------------------------
+// [SECTION] Class declaration macro
+// ----------------------------------------------------------------
 
 // Every framework class names itself and its base at the top of its body:
 //
@@ -489,19 +494,19 @@ struct IsTEvent<TEvent<S>> : std::true_type {};
 // virtual ClassType and the creation function `TButton::Create(...)`, which takes the arguments
 // of the C++ constructor. The class's source file defines StaticClass with REGISTER_CLASS or
 // DEFINE_CLASS (TypInfo.h), which also records its published members.
-#define DECLARE_CLASS(T, Base)                                      \
-  friend struct ::fw_detail::TClassAccess;                          \
-                                                                    \
- public:                                                            \
-  using inherited = Base;                                           \
-  static TClass StaticClass();                                      \
-  static PTypeInfo ClassInfo();                                     \
-  TClass ClassType() const override { return T::StaticClass(); }    \
-  template <class... FwArgs>                                        \
-  static T* Create(FwArgs&&... AArgs) {                             \
-    return NewObject<T>(std::forward<FwArgs>(AArgs)...);            \
-  }                                                                 \
-                                                                    \
+#define DECLARE_CLASS(T, Base)                                   \
+  friend struct ::fw_detail::TClassAccess;                       \
+                                                                 \
+ public:                                                         \
+  using inherited = Base;                                        \
+  static TClass StaticClass();                                   \
+  static PTypeInfo ClassInfo();                                  \
+  TClass ClassType() const override { return T::StaticClass(); } \
+  template <class... FwArgs>                                     \
+  static T* Create(FwArgs&&... AArgs) {                          \
+    return NewObject<T>(std::forward<FwArgs>(AArgs)...);         \
+  }                                                              \
+                                                                 \
  private:
 
 // A family root declares the signature that virtual construction uses for all its descendants,
@@ -519,5 +524,6 @@ B* TClassOf<B>::Create(A&&... AArgs) const {
   using Ctor = typename B::TVirtualCtor;
   if (!FClass->ConstructorSignature() || *FClass->ConstructorSignature() != typeid(Ctor))
     RaiseConstructorMismatch(FClass, B::StaticClass());
-  return static_cast<B*>(reinterpret_cast<Ctor>(FClass->VirtualConstructor())(std::forward<A>(AArgs)...));
+  return static_cast<B*>(
+      reinterpret_cast<Ctor>(FClass->VirtualConstructor())(std::forward<A>(AArgs)...));
 }

@@ -9,7 +9,8 @@
 namespace {
 
 [[noreturn]] void RaisePropertyType(PPropInfo AProp) {
-  throw EPropertyConvertError::CreateFmt("Invalid property type: %s", {AProp ? AProp->Name : String()});
+  throw EPropertyConvertError::CreateFmt("Invalid property type: %s",
+                                         {AProp ? AProp->Name : String()});
 }
 
 }  // namespace
@@ -20,7 +21,8 @@ const TTypeKinds tkMethods = {tkMethod};
 const TTypeKinds tkOrdinal = {tkInteger, tkChar, tkEnumeration, tkSet, tkWChar};
 const TTypeKinds tkStrings = {tkString, tkLString, tkWString, tkUString};
 
-// [SECTION] Type information records ---------------------------------------------------------------
+// [SECTION] Type information records
+// ---------------------------------------------------------------
 
 TTypeInfo* fw_detail::NewTypeInfo(TTypeKind AKind, const char* AName) {
   // Type records live for the whole run: their addresses are the types' identities.
@@ -64,7 +66,8 @@ TTypeInfo* fw_detail::NewEnumTypeInfo(const char* AName, const char* ANames, con
   return Info;
 }
 
-TTypeInfo* fw_detail::NewSubrangeTypeInfo(const char* AName, PTypeInfo ABase, Int64 AMin, Int64 AMax) {
+TTypeInfo* fw_detail::NewSubrangeTypeInfo(const char* AName, PTypeInfo ABase, Int64 AMin,
+                                          Int64 AMax) {
   TTypeInfo* Info = NewTypeInfo(ABase->Kind, AName);
   Info->OrdType = ABase->OrdType;
   Info->MinValue = AMin;
@@ -104,7 +107,8 @@ TTypeInfo* fw_detail::NewMethodTypeInfo(const char* AName, const char* AParams, 
     Start = Semi + 1;
     if (Group.empty()) continue;
     TParamFlags Flags;
-    for (auto [Word, Flag] : {std::pair<const char*, TParamFlag>{"var ", pfVar}, {"const ", pfConst},
+    for (auto [Word, Flag] : {std::pair<const char*, TParamFlag>{"var ", pfVar},
+                              {"const ", pfConst},
                               {"out ", pfOut}}) {
       size_t L = std::char_traits<char>::length(Word);
       if (Group.size() > L && SameText(Group.substr(0, L), Word)) {
@@ -186,7 +190,8 @@ DEFINE_ENUM_TYPEINFO(TTypeKind, tkUnknown, tkInteger, tkChar, tkEnumeration, tkF
                      tkRecord, tkInterface, tkInt64, tkDynArray, tkUString, tkClassRef, tkPointer,
                      tkProcedure)
 
-// [SECTION] Enumeration and set text ---------------------------------------------------------------
+// [SECTION] Enumeration and set text
+// ---------------------------------------------------------------
 
 String GetEnumName(PTypeInfo ATypeInfo, Integer AValue) {
   if (!ATypeInfo) return String();
@@ -249,13 +254,15 @@ Integer StringToSet(PTypeInfo ASetType, const String& AValue) {
     Start = Comma + 1;
     if (N.empty()) continue;
     Integer V = Element ? GetEnumValue(Element, N) : -1;
-    if (V < 0 || V > 31) throw EPropertyConvertError::CreateFmt("Invalid property element: %s", {N});
+    if (V < 0 || V > 31)
+      throw EPropertyConvertError::CreateFmt("Invalid property element: %s", {N});
     Bits |= Cardinal(1) << V;
   }
   return static_cast<Integer>(Bits);
 }
 
-// [SECTION] Accessor defaults ----------------------------------------------------------------------
+// [SECTION] Accessor defaults
+// ----------------------------------------------------------------------
 
 void TPropAccessor::RaiseKind() const { RaisePropertyType(Owner); }
 void TPropAccessor::RaiseReadOnly() const {
@@ -283,7 +290,8 @@ Variant TPropAccessor::GetVariant(TObject*) const { RaiseKind(); }
 void TPropAccessor::SetVariant(TObject*, const Variant&) const { RaiseKind(); }
 bool TPropAccessor::Stored(TObject*) const { return true; }
 
-// [SECTION] Class descriptions ---------------------------------------------------------------------
+// [SECTION] Class descriptions
+// ---------------------------------------------------------------------
 
 namespace {
 std::map<void*, const std::type_info*>& PublishedSignatures();
@@ -348,14 +356,18 @@ TClassDescription& TClassDescription::Republish(const String& AName) {
   return *this;
 }
 
-void TClassDescription::AddMethod(const char* AName, void* ACode, const std::type_info& ASignature) {
+void TClassDescription::AddMethod(const char* AName, void* ACode,
+                                  const std::type_info& ASignature) {
   FClass->FMethods.push_back({AName, ACode, &ASignature});
   PublishedSignatures()[ACode] = &ASignature;
 }
 
-void TClassDescription::AddField(TPublishedField AField) { FClass->FFields.push_back(std::move(AField)); }
+void TClassDescription::AddField(TPublishedField AField) {
+  FClass->FFields.push_back(std::move(AField));
+}
 
-// [SECTION] Property lists -------------------------------------------------------------------------
+// [SECTION] Property lists
+// -------------------------------------------------------------------------
 
 const TPropList& GetPropInfos(TClass AClass) {
   static const TPropList Empty;
@@ -445,7 +457,8 @@ bool IsDefaultPropValue(TObject* AInstance, PPropInfo AProp) {
   }
 }
 
-// [SECTION] Typed property access ------------------------------------------------------------------
+// [SECTION] Typed property access
+// ------------------------------------------------------------------
 
 namespace {
 const TPropAccessor& AccessOf(PPropInfo AProp) {
@@ -481,7 +494,8 @@ void SetEnumProp(TObject* AInstance, PPropInfo AProp, const String& AValue) {
 
 String GetSetProp(TObject* AInstance, PPropInfo AProp, bool ABrackets) {
   CheckKind(AProp, {tkSet});
-  return SetToString(AProp->PropType, static_cast<Integer>(GetOrdProp(AInstance, AProp)), ABrackets);
+  return SetToString(AProp->PropType, static_cast<Integer>(GetOrdProp(AInstance, AProp)),
+                     ABrackets);
 }
 
 void SetSetProp(TObject* AInstance, PPropInfo AProp, const String& AValue) {
@@ -581,21 +595,36 @@ void SetVariantProp(TObject* AInstance, PPropInfo AProp, const Variant& AValue) 
 NativeInt GetOrdProp(TObject* I, const String& N) { return GetOrdProp(I, FindPropInfo(I, N)); }
 void SetOrdProp(TObject* I, const String& N, NativeInt V) { SetOrdProp(I, FindPropInfo(I, N), V); }
 String GetStrProp(TObject* I, const String& N) { return GetStrProp(I, FindPropInfo(I, N)); }
-void SetStrProp(TObject* I, const String& N, const String& V) { SetStrProp(I, FindPropInfo(I, N), V); }
+void SetStrProp(TObject* I, const String& N, const String& V) {
+  SetStrProp(I, FindPropInfo(I, N), V);
+}
 TObject* GetObjectProp(TObject* I, const String& N) { return GetObjectProp(I, FindPropInfo(I, N)); }
-void SetObjectProp(TObject* I, const String& N, TObject* V) { SetObjectProp(I, FindPropInfo(I, N), V); }
+void SetObjectProp(TObject* I, const String& N, TObject* V) {
+  SetObjectProp(I, FindPropInfo(I, N), V);
+}
 TMethod GetMethodProp(TObject* I, const String& N) { return GetMethodProp(I, FindPropInfo(I, N)); }
-void SetMethodProp(TObject* I, const String& N, const TMethod& V) { SetMethodProp(I, FindPropInfo(I, N), V); }
+void SetMethodProp(TObject* I, const String& N, const TMethod& V) {
+  SetMethodProp(I, FindPropInfo(I, N), V);
+}
 Extended GetFloatProp(TObject* I, const String& N) { return GetFloatProp(I, FindPropInfo(I, N)); }
-void SetFloatProp(TObject* I, const String& N, Extended V) { SetFloatProp(I, FindPropInfo(I, N), V); }
+void SetFloatProp(TObject* I, const String& N, Extended V) {
+  SetFloatProp(I, FindPropInfo(I, N), V);
+}
 Int64 GetInt64Prop(TObject* I, const String& N) { return GetInt64Prop(I, FindPropInfo(I, N)); }
 void SetInt64Prop(TObject* I, const String& N, Int64 V) { SetInt64Prop(I, FindPropInfo(I, N), V); }
 String GetEnumProp(TObject* I, const String& N) { return GetEnumProp(I, FindPropInfo(I, N)); }
-void SetEnumProp(TObject* I, const String& N, const String& V) { SetEnumProp(I, FindPropInfo(I, N), V); }
-String GetSetProp(TObject* I, const String& N, bool B) { return GetSetProp(I, FindPropInfo(I, N), B); }
-void SetSetProp(TObject* I, const String& N, const String& V) { SetSetProp(I, FindPropInfo(I, N), V); }
+void SetEnumProp(TObject* I, const String& N, const String& V) {
+  SetEnumProp(I, FindPropInfo(I, N), V);
+}
+String GetSetProp(TObject* I, const String& N, bool B) {
+  return GetSetProp(I, FindPropInfo(I, N), B);
+}
+void SetSetProp(TObject* I, const String& N, const String& V) {
+  SetSetProp(I, FindPropInfo(I, N), V);
+}
 
-// [SECTION] Class registry -------------------------------------------------------------------------
+// [SECTION] Class registry
+// -------------------------------------------------------------------------
 
 namespace {
 // Keyed by the upper-case class name. A function-local static, so that classes registered from

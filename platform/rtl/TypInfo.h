@@ -14,7 +14,8 @@
 
 #include <memory>
 
-// [SECTION] Type kinds and type information --------------------------------------------------------
+// [SECTION] Type kinds and type information
+// --------------------------------------------------------
 
 enum TTypeKind {
   tkUnknown,
@@ -73,8 +74,8 @@ struct TTypeInfo {
   TOrdType OrdType = otSLong;
   Int64 MinValue = 0;
   Int64 MaxValue = 0;
-  PTypeInfo BaseType = nullptr;   // enumeration: the enumeration whose names apply (itself)
-  std::vector<String> NameList;   // enumeration: the names of values MinValue..MaxValue of BaseType
+  PTypeInfo BaseType = nullptr;  // enumeration: the enumeration whose names apply (itself)
+  std::vector<String> NameList;  // enumeration: the names of values MinValue..MaxValue of BaseType
 
   // Sets: the element type; the storage size in bytes.
   PTypeInfo CompType = nullptr;
@@ -118,7 +119,8 @@ TTypeInfo* NewTypeInfo(TTypeKind AKind, const char* AName);
 TTypeInfo* NewOrdinalTypeInfo(TTypeKind AKind, const char* AName, TOrdType AOrdType, Int64 AMin,
                               Int64 AMax);
 // Splits the stringised value list of an enumeration ("alNone, alTop") into names.
-TTypeInfo* NewEnumTypeInfo(const char* AName, const char* ANames, const int* AValues, size_t ACount);
+TTypeInfo* NewEnumTypeInfo(const char* AName, const char* ANames, const int* AValues,
+                           size_t ACount);
 TTypeInfo* NewSubrangeTypeInfo(const char* AName, PTypeInfo ABase, Int64 AMin, Int64 AMax);
 // The storage size follows the element count: 1, 2 or 4 bytes (at most 32 elements).
 TTypeInfo* NewSetTypeInfo(const char* AName, PTypeInfo AElement);
@@ -128,64 +130,67 @@ TTypeInfo* NewMethodTypeInfo(const char* AName, const char* AParams, const char*
                              const std::type_info& ASignature);
 }  // namespace fw_detail
 
-// An integer-like type of its own name: DEFINE_ORDINAL_TYPEINFO(TColor, tkInteger, otSLong, -2147483648LL, 2147483647)
-#define DEFINE_ORDINAL_TYPEINFO(T, Kind, OrdType, Min, Max)                                  \
-  PTypeInfo TypeInfo_##T() {                                                                 \
+// An integer-like type of its own name: DEFINE_ORDINAL_TYPEINFO(TColor, tkInteger, otSLong,
+// -2147483648LL, 2147483647)
+#define DEFINE_ORDINAL_TYPEINFO(T, Kind, OrdType, Min, Max)                                      \
+  PTypeInfo TypeInfo_##T() {                                                                     \
     static const TTypeInfo* Info = ::fw_detail::NewOrdinalTypeInfo(Kind, #T, OrdType, Min, Max); \
-    return Info;                                                                             \
+    return Info;                                                                                 \
   }
 #define DEFINE_INTEGER_TYPEINFO(T) \
   DEFINE_ORDINAL_TYPEINFO(T, tkInteger, otSLong, -2147483648LL, 2147483647LL)
 
 // An enumeration with its value names, given once: DEFINE_ENUM_TYPEINFO(TAlign, alNone, alTop, ...)
 // The values must be 0, 1, 2, ... in order; registration checks it.
-#define DEFINE_ENUM_TYPEINFO(T, ...)                                                             \
-  PTypeInfo TypeInfo_##T() {                                                                     \
-    static const int Values[] = {__VA_ARGS__};                                                   \
-    static const TTypeInfo* Info =                                                               \
-        ::fw_detail::NewEnumTypeInfo(#T, #__VA_ARGS__, Values, sizeof(Values) / sizeof(Values[0])); \
-    return Info;                                                                                 \
+#define DEFINE_ENUM_TYPEINFO(T, ...)                                   \
+  PTypeInfo TypeInfo_##T() {                                           \
+    static const int Values[] = {__VA_ARGS__};                         \
+    static const TTypeInfo* Info = ::fw_detail::NewEnumTypeInfo(       \
+        #T, #__VA_ARGS__, Values, sizeof(Values) / sizeof(Values[0])); \
+    return Info;                                                       \
   }
 
-// A subrange of an enumeration, with its own identity and range: DEFINE_SUBRANGE_TYPEINFO(TBorderStyle, TFormBorderStyle, bsNone, bsSingle)
-#define DEFINE_SUBRANGE_TYPEINFO(T, Base, Min, Max)                                             \
-  PTypeInfo TypeInfo_##T() {                                                                    \
+// A subrange of an enumeration, with its own identity and range:
+// DEFINE_SUBRANGE_TYPEINFO(TBorderStyle, TFormBorderStyle, bsNone, bsSingle)
+#define DEFINE_SUBRANGE_TYPEINFO(T, Base, Min, Max)                                                \
+  PTypeInfo TypeInfo_##T() {                                                                       \
     static const TTypeInfo* Info = ::fw_detail::NewSubrangeTypeInfo(#T, TypeInfo(Base), Min, Max); \
-    return Info;                                                                                \
+    return Info;                                                                                   \
   }
 
 // A set over an enumeration: DEFINE_SET_TYPEINFO(TAnchors, TAnchorKind)
-#define DEFINE_SET_TYPEINFO(T, Element)                                                        \
-  PTypeInfo TypeInfo_##T() {                                                                   \
-    static const TTypeInfo* Info = ::fw_detail::NewSetTypeInfo(#T, TypeInfo(Element));        \
-    return Info;                                                                               \
+#define DEFINE_SET_TYPEINFO(T, Element)                                                \
+  PTypeInfo TypeInfo_##T() {                                                           \
+    static const TTypeInfo* Info = ::fw_detail::NewSetTypeInfo(#T, TypeInfo(Element)); \
+    return Info;                                                                       \
   }
 
-#define DEFINE_FLOAT_TYPEINFO(T, FloatType)                                         \
-  PTypeInfo TypeInfo_##T() {                                                        \
-    static const TTypeInfo* Info = ::fw_detail::NewFloatTypeInfo(#T, FloatType);    \
-    return Info;                                                                    \
+#define DEFINE_FLOAT_TYPEINFO(T, FloatType)                                      \
+  PTypeInfo TypeInfo_##T() {                                                     \
+    static const TTypeInfo* Info = ::fw_detail::NewFloatTypeInfo(#T, FloatType); \
+    return Info;                                                                 \
   }
 
-// A string, character or other non-ordinal type of its own name: DEFINE_KIND_TYPEINFO(TCaption, tkUString)
-#define DEFINE_KIND_TYPEINFO(T, Kind)                                     \
-  PTypeInfo TypeInfo_##T() {                                              \
-    static const TTypeInfo* Info = ::fw_detail::NewTypeInfo(Kind, #T);    \
-    return Info;                                                          \
+// A string, character or other non-ordinal type of its own name: DEFINE_KIND_TYPEINFO(TCaption,
+// tkUString)
+#define DEFINE_KIND_TYPEINFO(T, Kind)                                  \
+  PTypeInfo TypeInfo_##T() {                                           \
+    static const TTypeInfo* Info = ::fw_detail::NewTypeInfo(Kind, #T); \
+    return Info;                                                       \
   }
 
 // An event type: DEFINE_METHOD_TYPEINFO(TNotifyEvent, "Sender: TObject")
-#define DEFINE_METHOD_TYPEINFO(T, Params)                                                      \
-  PTypeInfo TypeInfo_##T() {                                                                   \
-    static const TTypeInfo* Info = ::fw_detail::NewMethodTypeInfo(                             \
-        #T, Params, "", typeid(typename T::TSignature));                                       \
-    return Info;                                                                               \
+#define DEFINE_METHOD_TYPEINFO(T, Params)                                               \
+  PTypeInfo TypeInfo_##T() {                                                            \
+    static const TTypeInfo* Info =                                                      \
+        ::fw_detail::NewMethodTypeInfo(#T, Params, "", typeid(typename T::TSignature)); \
+    return Info;                                                                        \
   }
-#define DEFINE_FUNCTION_TYPEINFO(T, Params, Result)                                            \
-  PTypeInfo TypeInfo_##T() {                                                                   \
-    static const TTypeInfo* Info = ::fw_detail::NewMethodTypeInfo(                             \
-        #T, Params, Result, typeid(typename T::TSignature));                                   \
-    return Info;                                                                               \
+#define DEFINE_FUNCTION_TYPEINFO(T, Params, Result)                                         \
+  PTypeInfo TypeInfo_##T() {                                                                \
+    static const TTypeInfo* Info =                                                          \
+        ::fw_detail::NewMethodTypeInfo(#T, Params, Result, typeid(typename T::TSignature)); \
+    return Info;                                                                            \
   }
 
 // The framework's own types. `String` is "string" (kind tkUString); Boolean is an enumeration
@@ -216,7 +221,8 @@ DECLARE_TYPEINFO(Variant);
 DECLARE_TYPEINFO(TNotifyEvent);
 DECLARE_TYPEINFO(TTypeKind);
 
-// [SECTION] Property records and accessors ---------------------------------------------------------
+// [SECTION] Property records and accessors
+// ---------------------------------------------------------
 
 // Reads and writes one property of an instance, whatever its C++ accessors are. The typed
 // entry points match the framework's typed property access; each raises EPropertyConvertError
@@ -430,9 +436,7 @@ class TTypedAccessor : public TPropAccessor {
   }
   Variant GetVariant(TObject* I) const override;
   void SetVariant(TObject* I, const Variant& A) const override;
-
 };
-
 
 // Variants reach properties through these two, defined with the Variant type.
 Variant VariantFromProperty(const TPropAccessor& AAccess, TObject* AInstance, PPropInfo AInfo);
@@ -589,7 +593,8 @@ class TClassDescription {
   TClassDescription& Index(Integer AIndex);
 
   // Publishes a property of an ancestor again under the same name, keeping its place in the list
-  // and its accessors, usually to give it another default: `B.Republish("Color").Default(clWindow)`.
+  // and its accessors, usually to give it another default:
+  // `B.Republish("Color").Default(clWindow)`.
   TClassDescription& Republish(const String& AName);
 
  protected:
@@ -617,8 +622,8 @@ class TClassBuilder : public TClassDescription {
     return IndexedProperty(AName, AType, NoIndex, AGet, ASet);
   }
   template <class G, class S = std::nullptr_t>
-    requires(!std::is_same_v<G, PTypeInfo>)
-  TClassBuilder& Property(const char* AName, G AGet, S ASet = nullptr) {
+  requires(!std::is_same_v<G, PTypeInfo>) TClassBuilder& Property(const char* AName, G AGet,
+                                                                  S ASet = nullptr) {
     using V = typename fw_detail::TGetterTraits<C, G>::Value;
     PTypeInfo T = fw_detail::DefaultTypeInfo<V>();
     if (!T) RaiseMissingType(AName);
@@ -669,7 +674,8 @@ class TClassBuilder : public TClassDescription {
     return *this;
   }
 
-  // A published field holding a component the reader binds by name: `B.Field("OkButton", &TDlg::OkButton)`.
+  // A published field holding a component the reader binds by name: `B.Field("OkButton",
+  // &TDlg::OkButton)`.
   template <class B, class F>
   TClassBuilder& Field(const char* AName, F* B::*AField) {
     static_assert(std::is_base_of_v<TObject, F>, "published fields hold framework objects");
@@ -719,7 +725,9 @@ struct TCtorMaker;
 template <class T, class R, class... A>
 struct TCtorMaker<T, R (*)(A...)> {
   // A new-expression, not is_constructible: framework classes keep their destructors protected.
-  static constexpr bool Possible = !std::is_abstract_v<T> && requires(A... AArgs) { new T(AArgs...); };
+  static constexpr bool Possible = !std::is_abstract_v<T> && requires(A... AArgs) {
+    new T(AArgs...);
+  };
   static R Make(A... AArgs) { return NewObject<T>(std::forward<A>(AArgs)...); }
 };
 
@@ -753,11 +761,13 @@ void DescribeClass(TMetaClass* AClass) {
 
 template <class T, void (*Describe)(TClassBuilder<T>&)>
 TMetaClass* BuildClass(const char* AName, const char* AUnit) {
-  auto* Meta = new TMetaClass(AName, T::inherited::StaticClass(), AUnit, &DescribeClass<T, Describe>);
+  auto* Meta =
+      new TMetaClass(AName, T::inherited::StaticClass(), AUnit, &DescribeClass<T, Describe>);
   using Maker = TCtorMaker<T, typename T::TVirtualCtor>;
   if constexpr (Maker::Possible)
     Meta->SetConstructor(reinterpret_cast<void*>(&Maker::Make), &typeid(typename T::TVirtualCtor));
-  Meta->SetFlags(TClassAccess::DeclaresNotification<T>() ? unsigned(TMetaClass::cfDeclaresNotification) : 0u);
+  Meta->SetFlags(
+      TClassAccess::DeclaresNotification<T>() ? unsigned(TMetaClass::cfDeclaresNotification) : 0u);
   return Meta;
 }
 
@@ -779,14 +789,14 @@ struct TClassRegistrar {
 //
 // REGISTER_CLASS also makes the class known to FindClass by its name at start-up; DEFINE_CLASS
 // only describes it (helper classes that are never created by name).
-#define FW_CLASS_BODY(T, Unit, ByName)                                                        \
-  static void FwDescribe_##T(TClassBuilder<T>& B);                                            \
-  TClass T::StaticClass() {                                                                   \
-    static const TClass Meta = ::fw_detail::BuildClass<T, &FwDescribe_##T>(#T, Unit);         \
-    return Meta;                                                                              \
-  }                                                                                           \
-  [[maybe_unused]] PTypeInfo T::ClassInfo() { return T::StaticClass()->ClassInfo(); }        \
-  static const ::fw_detail::TClassRegistrar FwRegistrar_##T(T::StaticClass(), ByName);        \
+#define FW_CLASS_BODY(T, Unit, ByName)                                                 \
+  static void FwDescribe_##T(TClassBuilder<T>& B);                                     \
+  TClass T::StaticClass() {                                                            \
+    static const TClass Meta = ::fw_detail::BuildClass<T, &FwDescribe_##T>(#T, Unit);  \
+    return Meta;                                                                       \
+  }                                                                                    \
+  [[maybe_unused]] PTypeInfo T::ClassInfo() { return T::StaticClass()->ClassInfo(); }  \
+  static const ::fw_detail::TClassRegistrar FwRegistrar_##T(T::StaticClass(), ByName); \
   static void FwDescribe_##T([[maybe_unused]] TClassBuilder<T>& B)
 
 #define REGISTER_CLASS(T, Unit) FW_CLASS_BODY(T, Unit, true)
@@ -833,7 +843,8 @@ WideString GetWideStrProp(TObject* AInstance, PPropInfo AProp);
 void SetWideStrProp(TObject* AInstance, PPropInfo AProp, const WideString& AValue);
 TObject* GetObjectProp(TObject* AInstance, PPropInfo AProp);
 // With AValidateClass, a value that is not of the property's class is refused with EInvalidCast.
-void SetObjectProp(TObject* AInstance, PPropInfo AProp, TObject* AValue, bool AValidateClass = true);
+void SetObjectProp(TObject* AInstance, PPropInfo AProp, TObject* AValue,
+                   bool AValidateClass = true);
 TClass GetObjectPropClass(PPropInfo AProp);
 TMethod GetMethodProp(TObject* AInstance, PPropInfo AProp);
 // A real code part must belong to a handler of the event's signature (EPropertyConvertError
@@ -860,7 +871,8 @@ void SetEnumProp(TObject* AInstance, const String& AName, const String& AValue);
 String GetSetProp(TObject* AInstance, const String& AName, bool ABrackets = false);
 void SetSetProp(TObject* AInstance, const String& AName, const String& AValue);
 
-// [SECTION] Class registry -------------------------------------------------------------------------
+// [SECTION] Class registry
+// -------------------------------------------------------------------------
 
 // The class registry: classes known by name to the stream reader. Registering the same class
 // again does nothing; another class of the same name raises EFilerError ("A class named %s

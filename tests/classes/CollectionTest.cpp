@@ -18,7 +18,9 @@ class TPanelItem : public TCollectionItem {
     }
     inherited::Assign(ASource);
   }
-  String GetDisplayName() const override { return Text.empty() ? inherited::GetDisplayName() : Text; }
+  String GetDisplayName() const override {
+    return Text.empty() ? inherited::GetDisplayName() : Text;
+  }
   String Text;
 };
 
@@ -35,7 +37,9 @@ class TPanels : public TOwnedCollection {
     (void)AItem;
   }
   void Notify(TCollectionItem* AItem, TCollectionNotification AAction) override {
-    Notices += (AAction == cnAdded ? "+" : AAction == cnExtracting ? "x" : "d") +
+    Notices += (AAction == cnAdded        ? "+"
+                : AAction == cnExtracting ? "x"
+                                          : "d") +
                std::to_string(AItem->GetID());
   }
 };

@@ -337,8 +337,7 @@ TEST_F(ComponentTest, DestroyComponentsSendsRemovalNoticesLastFirst) {
   Log.clear();
   Owner->DestroyComponents();
   // The owner hears each removal and passes it on to what it owns, the leaving one included.
-  EXPECT_EQ(Log,
-            "Owner:-:TComponent.B;A:-:TComponent.B;Owner:-:TListener.A;A:-:TListener.A;");
+  EXPECT_EQ(Log, "Owner:-:TComponent.B;A:-:TComponent.B;Owner:-:TListener.A;A:-:TListener.A;");
   EXPECT_EQ(Owner->GetComponentCount(), 0);
   Owner->Free();
 }

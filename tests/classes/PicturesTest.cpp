@@ -154,7 +154,6 @@ TEST(Pictures, EachIsASixteenColourBitmapOfItsSizeWithTransparentCorners) {
       EXPECT_EQ(P->At(X, Y), E.Transparent) << "corner " << X << ", " << Y;
     // Something must remain once the transparent colour is taken out.
     EXPECT_GE(E.Width * E.Height - CountOf(*P, E.Transparent), E.Width * E.Height / 8);
-
   }
 }
 

@@ -182,7 +182,8 @@ TEST(ClassRegistry, FindGetRegisterAndUnregister) {
 }
 
 TEST(PropertyList, DeclarationOrderBaseFirstAndSorted) {
-  EXPECT_EQ(Names(GetPropList(TBase::StaticClass(), tkAny, false)), "Width,Left,Top,Tint,Caption,Shape");
+  EXPECT_EQ(Names(GetPropList(TBase::StaticClass(), tkAny, false)),
+            "Width,Left,Top,Tint,Caption,Shape");
   EXPECT_EQ(Names(GetPropList(TDerived::StaticClass(), tkAny, false)),
             "Width,Left,Top,Tint,Caption,Shape,Visible,Small,Shapes,Big,Ratio,Letter,Wide,Buddy,"
             "ReadOnlyWidth,Value,OnClick,OnKey");
@@ -198,7 +199,8 @@ TEST(PropertyList, DeclarationOrderBaseFirstAndSorted) {
   EXPECT_EQ(DerivedTint->Default, 7);
   EXPECT_EQ(DerivedTint->NameIndex, 3);
   EXPECT_EQ(DerivedTint->PropType, TypeInfo(TTint));
-  EXPECT_EQ(GetPropInfo(TDerived::StaticClass(), "Width"), GetPropInfo(TBase::StaticClass(), "Width"));
+  EXPECT_EQ(GetPropInfo(TDerived::StaticClass(), "Width"),
+            GetPropInfo(TBase::StaticClass(), "Width"));
   EXPECT_EQ(GetPropInfo(TDerived::StaticClass(), "Nope"), nullptr);
   EXPECT_EQ(GetPropInfo(TDerived::StaticClass(), "Width", tkMethods), nullptr);
   EXPECT_TRUE(GetPropInfo(TDerived::StaticClass(), "Width")->HasSetter());
@@ -283,10 +285,13 @@ TEST(PropertyAccess, WrongKindsAndNamesAreRefused) {
       {"ordinal as string", [&] { SetStrProp(D, "Width", "1"); }, "Invalid property type: Width"},
       {"float as method", [&] { GetMethodProp(D, "Ratio"); }, "Invalid property type: Ratio"},
       {"object as float", [&] { GetFloatProp(D, "Buddy"); }, "Invalid property type: Buddy"},
-      {"set as enum", [&] { SetEnumProp(D, "Shapes", "shCircle"); }, "Invalid property type: Shapes"},
+      {"set as enum", [&] { SetEnumProp(D, "Shapes", "shCircle"); },
+       "Invalid property type: Shapes"},
       {"unknown name", [&] { GetOrdProp(D, "Height"); }, "Property Height does not exist"},
-      {"read-only", [&] { SetOrdProp(D, "ReadOnlyWidth", 1); }, "Property ReadOnlyWidth is read-only"},
-      {"bad enum name", [&] { SetEnumProp(D, "Shape", "shOval"); }, "Invalid enumeration name: shOval"},
+      {"read-only", [&] { SetOrdProp(D, "ReadOnlyWidth", 1); },
+       "Property ReadOnlyWidth is read-only"},
+      {"bad enum name", [&] { SetEnumProp(D, "Shape", "shOval"); },
+       "Invalid enumeration name: shOval"},
       {"bad set element", [&] { SetSetProp(D, "Shapes", "[shSquare,shOval]"); },
        "Invalid property element: shOval"},
       {"subrange name", [&] { SetEnumProp(D, "Small", "shHexagon"); },
