@@ -81,4 +81,23 @@ extern const char* const SAncestorNotFound;  // "Ancestor for '%s' not found"
 extern const char* const SNestingTooDeep;
 extern const char* const STooManyObjects;
 
+// The date types are floats that the stream writes as Date values.
+inline bool IsDateType(PTypeInfo AType) {
+  return AType == TypeInfo(TDateTime) || AType == TypeInfo(TDate) || AType == TypeInfo(TTime);
+}
+
+// Restores a value when the scope ends, also when an exception leaves it.
+template <class T>
+class TRestore {
+ public:
+  explicit TRestore(T& AVariable) : FVariable(AVariable), FValue(AVariable) {}
+  ~TRestore() { FVariable = FValue; }
+  TRestore(const TRestore&) = delete;
+  TRestore& operator=(const TRestore&) = delete;
+
+ private:
+  T& FVariable;
+  T FValue;
+};
+
 }  // namespace fw_stream

@@ -33,23 +33,6 @@ bool IsIntegerValue(TValueType AType) {
   return AType == vaInt8 || AType == vaInt16 || AType == vaInt32 || AType == vaInt64;
 }
 
-bool IsDateType(PTypeInfo AType) {
-  return AType == TypeInfo(TDateTime) || AType == TypeInfo(TDate) || AType == TypeInfo(TTime);
-}
-
-// Restores a value when the scope ends, also when an exception leaves it.
-template <class T>
-class TRestore {
- public:
-  explicit TRestore(T& AVariable) : FVariable(AVariable), FValue(AVariable) {}
-  ~TRestore() { FVariable = FValue; }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
- private:
-  T& FVariable;
-  T FValue;
-};
 
 }  // namespace
 

@@ -21,22 +21,6 @@ DEFINE_CLASS(TWriter, "Classes") {}
 
 namespace {
 
-bool IsDateType(PTypeInfo AType) {
-  return AType == TypeInfo(TDateTime) || AType == TypeInfo(TDate) || AType == TypeInfo(TTime);
-}
-
-template <class T>
-class TRestore {
- public:
-  explicit TRestore(T& AVariable) : FVariable(AVariable), FValue(AVariable) {}
-  ~TRestore() { FVariable = FValue; }
-  TRestore(const TRestore&) = delete;
-  TRestore& operator=(const TRestore&) = delete;
-
- private:
-  T& FVariable;
-  T FValue;
-};
 
 // UTF-16 units of well-formed UTF-8: one per code point, two past U+FFFF.
 size_t Utf16Units(const String& AText) {
