@@ -33,7 +33,6 @@ bool IsIntegerValue(TValueType AType) {
   return AType == vaInt8 || AType == vaInt16 || AType == vaInt32 || AType == vaInt64;
 }
 
-
 }  // namespace
 
 TReader::TReader(TStream* AStream, Integer ABufSize) : TFiler(AStream, ABufSize) {
@@ -543,8 +542,47 @@ void TReader::ReadPropValue(TPersistent* AInstance, PPropInfo AProp) {
     case tkMethod:
       ReadMethodProp(AInstance, AProp);
       break;
+    case tkVariant:
+      SetVariantProp(AInstance, AProp, ReadVariant());
+      break;
     default:
-      // FIXME: variant properties are not streamed until the variant type is complete.
+      PropValueError();
+  }
+}
+
+Variant TReader::ReadVariant() {
+  switch (NextValue()) {
+    case vaNil:
+      ReadValue();
+      return Unassigned();
+    case vaNull:
+      ReadValue();
+      return Null();
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+      return Variant(static_cast<int>(ReadIntegerBody(ReadValue())));
+    case vaInt64:
+      return Variant(static_cast<long long>(ReadInt64()));
+    case vaExtended:
+    case vaDouble:
+      return Variant(static_cast<double>(ReadFloat()));
+    case vaSingle:
+      return Variant(ReadSingle());
+    case vaCurrency:
+      return VarFromCurrency(ReadCurrency());
+    case vaDate:
+      return VarFromDateTime(ReadDate());
+    case vaFalse:
+    case vaTrue:
+      return Variant(ReadBoolean());
+    case vaWString:
+      return Variant(ReadWideString());
+    case vaString:
+    case vaLString:
+    case vaUTF8String:
+      return Variant(ReadString());
+    default:
       PropValueError();
   }
 }

@@ -106,6 +106,9 @@ class TReader : public TFiler {
   Double ReadDouble() { return static_cast<Double>(ReadFloat()); }
   Currency ReadCurrency();
   TDateTime ReadDate();
+  // A variant of the value's type (nil: unassigned; Null; integers; floats; currency; dates;
+  // Booleans; strings).
+  Variant ReadVariant();
   // An identifier; False, True, nil and Null for their own value types.
   String ReadIdent();
   // A short string (length byte, bytes), as names are stored.

@@ -21,7 +21,6 @@ DEFINE_CLASS(TWriter, "Classes") {}
 
 namespace {
 
-
 // UTF-16 units of well-formed UTF-8: one per code point, two past U+FFFF.
 size_t Utf16Units(const String& AText) {
   size_t Units = 0;
@@ -329,9 +328,61 @@ void TWriter::WriteProperty(TPersistent* AInstance, PPropInfo AProp) {
     case tkMethod:
       if (AProp->HasSetter()) WriteMethodProp(AInstance, AProp, Ancestor);
       break;
-    default:
-      // FIXME: variant properties are not streamed until the variant type is complete.
+    case tkVariant: {
+      if (!AProp->HasSetter()) break;
+      Variant V = GetVariantProp(AInstance, AProp);
+      if (Ancestor ? V == GetVariantProp(Ancestor, AProp) : V.IsEmpty()) break;
+      WritePropName(AProp->Name);
+      WriteVariant(V);
       break;
+    }
+    default:
+      break;
+  }
+}
+
+void TWriter::WriteVariant(const Variant& AValue) {
+  switch (VarType(AValue) & varTypeMask) {
+    case varEmpty:
+      WriteValue(vaNil);
+      break;
+    case varNull:
+      WriteValue(vaNull);
+      break;
+    case varShortInt:
+    case varByte:
+    case varSmallint:
+    case varWord:
+    case varInteger:
+    case varLongWord:
+    case varInt64:
+      WriteInteger(AValue.AsInt64());
+      break;
+    case varSingle:
+      WriteSingle(static_cast<Single>(AValue.AsDouble()));
+      break;
+    case varDouble:
+      WriteFloat(AValue.AsExtended());
+      break;
+    case varCurrency:
+      WriteCurrency(AValue.AsCurrency());
+      break;
+    case varDate:
+      WriteDate(AValue.AsDateTime());
+      break;
+    case varBoolean:
+      WriteBoolean(AValue.AsBoolean());
+      break;
+    case varOleStr:
+      WriteWideString(AValue.AsWideString());
+      break;
+    case varString:
+    case varUString:
+      WriteString(AValue.AsString());
+      break;
+    default:
+      throw EWriteError::CreateFmt("Invalid variant type for %s",
+                                   {FPropPath.empty() ? String("a property") : FPropPath});
   }
 }
 

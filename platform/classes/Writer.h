@@ -83,6 +83,9 @@ class TWriter : public TFiler {
   void WriteString(const String& AValue);
   // As WriteString; text with a lone surrogate is written as vaWString unit for unit.
   void WriteWideString(const WideString& AValue);
+  // A variant as the value type of what it holds: nil for unassigned, Null, integers, floats,
+  // currency, dates, Booleans and strings. Other variant types raise EWriteError.
+  void WriteVariant(const Variant& AValue);
   void WriteUTF8Str(const String& AValue);
   // A vaSet of the element names of the set's ordinal value.
   void WriteSet(PTypeInfo ASetType, Integer AValue);
