@@ -56,12 +56,12 @@ class TStItem : public TCollectionItem {
   TComponent* FLink = nullptr;
 };
 
-// A string list that streams its lines as the "Strings" defined property.
+// A string list of the tests' own class; it streams its lines as every string list does, as the
+// "Strings" defined property.
 class TStStrings : public TStringList {
   DECLARE_CLASS(TStStrings, TStringList)
  public:
   TStStrings() = default;
-  void DefineProperties(TFiler* AFiler) override { DefineStringsProperty(this, AFiler); }
 };
 
 // A non-visual component with a property of every kind.
