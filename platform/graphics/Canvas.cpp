@@ -180,29 +180,19 @@ void TCanvas::LineTo(Integer AX, Integer AY) {
   Changed();
 }
 
-void TCanvas::Polyline(const std::vector<TPoint>& APoints) {
+template <class TCount>
+void TCanvas::DrawPoints(const std::vector<TPoint>& APoints,
+                         BOOL (*ADraw)(HDC, const POINT*, TCount)) {
   if (APoints.empty()) return;
   Changing();
   RequiredState({csHandleValid, csPenValid, csBrushValid});
-  ::Polyline(FHandle, APoints.data(), static_cast<int>(APoints.size()));
+  ADraw(FHandle, APoints.data(), static_cast<TCount>(APoints.size()));
   Changed();
 }
 
-void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
-  if (APoints.empty()) return;
-  Changing();
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
-  ::Polygon(FHandle, APoints.data(), static_cast<int>(APoints.size()));
-  Changed();
-}
-
-void TCanvas::PolyBezier(const std::vector<TPoint>& APoints) {
-  if (APoints.empty()) return;
-  Changing();
-  RequiredState({csHandleValid, csPenValid, csBrushValid});
-  ::PolyBezier(FHandle, APoints.data(), static_cast<DWORD>(APoints.size()));
-  Changed();
-}
+void TCanvas::Polyline(const std::vector<TPoint>& APoints) { DrawPoints(APoints, &::Polyline); }
+void TCanvas::Polygon(const std::vector<TPoint>& APoints) { DrawPoints(APoints, &::Polygon); }
+void TCanvas::PolyBezier(const std::vector<TPoint>& APoints) { DrawPoints(APoints, &::PolyBezier); }
 
 void TCanvas::Rectangle(Integer AX1, Integer AY1, Integer AX2, Integer AY2) {
   Changing();

@@ -185,6 +185,9 @@ class TCanvas : public TPersistent {
   void DeselectHandles();
 
  private:
+  // Draws a point list with one of the context's poly functions, with the change notices.
+  template <class TCount>
+  void DrawPoints(const std::vector<TPoint>& APoints, BOOL (*ADraw)(HDC, const POINT*, TCount));
   void FontChanged(TObject* Sender);
   void PenChanged(TObject* Sender);
   void BrushChanged(TObject* Sender);

@@ -483,51 +483,31 @@ TEST(Bitmap, EveryTruncationOfAFileIsRefusedWithoutReadingPastTheData) {
     std::vector<Byte> Bytes;
     std::function<void(TStream*)> Read;
   };
+  // Makes an object, reads the stream into it and frees it again, also when the read fails.
+  auto ReadInto = [](auto* AObject, auto ARead) {
+    return [AObject, ARead](TStream* S) mutable {
+      auto* Obj = AObject();
+      try {
+        ARead(Obj, S);
+      } catch (...) {
+        Obj->Free();
+        throw;
+      }
+      Obj->Free();
+    };
+  };
+  auto NewBitmap = [] { return TBitmap::Create(); };
+  auto LoadBitmap = [](TBitmap* B, TStream* S) { B->LoadFromStream(S); };
   const TCase Cases[] = {
-      {"bmp", Bmp,
-       [](TStream* S) {
-         TBitmap* B = TBitmap::Create();
-         try {
-           B->LoadFromStream(S);
-         } catch (...) {
-           B->Free();
-           throw;
-         }
-         B->Free();
-       }},
-      {"rle", Rle.Bytes,
-       [](TStream* S) {
-         TBitmap* B = TBitmap::Create();
-         try {
-           B->LoadFromStream(S);
-         } catch (...) {
-           B->Free();
-           throw;
-         }
-         B->Free();
-       }},
+      {"bmp", Bmp, ReadInto(+NewBitmap, LoadBitmap)},
+      {"rle", Rle.Bytes, ReadInto(+NewBitmap, LoadBitmap)},
       {"ico", IconBytes->Bytes(),
-       [](TStream* S) {
-         TIcon* I = TIcon::Create();
-         try {
-           I->LoadFromStream(S);
-         } catch (...) {
-           I->Free();
-           throw;
-         }
-         I->Free();
-       }},
+       ReadInto(
+           +[] { return TIcon::Create(); }, [](TIcon* I, TStream* S) { I->LoadFromStream(S); })},
       {"image list", ListBytes->Bytes(),
-       [](TStream* S) {
-         TImageList* L = TImageList::Create(nullptr);
-         try {
-           L->ReadData(S);
-         } catch (...) {
-           L->Free();
-           throw;
-         }
-         L->Free();
-       }},
+       ReadInto(
+           +[] { return TImageList::Create(nullptr); },
+           [](TImageList* L, TStream* S) { L->ReadData(S); })},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.What);
