@@ -134,6 +134,18 @@ void TimerKillAll() {
   SysTimers().clear();
 }
 
+size_t TimerKillAllExcept(const std::function<bool(HWND)>& AKeep) {
+  auto& L = Timers();
+  size_t Before = L.size();
+  std::erase_if(L, [&](const TTimer& T) { return !T.Wnd || !AKeep(T.Wnd); });
+  SysTimers().clear();
+  return Before - L.size();
+}
+
+void TimerRestartAll() {
+  for (TTimer& T : Timers()) T.Due = Now() + T.Elapse;
+}
+
 bool TimerProcKnown(TIMERPROC AProc) {
   for (const TTimer& T : Timers())
     if (T.Proc == AProc) return true;

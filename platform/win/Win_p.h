@@ -9,6 +9,8 @@
 // The internals the window system's units share, sectioned by the unit that defines them.
 #pragma once
 
+#include <functional>
+
 #include "win/FramePainter.h"
 #include "win/WinDriver.h"
 #include "win/Windows.h"
@@ -276,6 +278,11 @@ DWORD TimerTimeToNext();
 void TimerRemoveWindow(HWND AWnd);
 size_t TimerCount();
 void TimerKillAll();
+// The end of a test: kills every timer but those of the windows AKeep answers true for (and the
+// window system's own timers), and says how many went.
+size_t TimerKillAllExcept(const std::function<bool(HWND)>& AKeep);
+// After the clock was reset: every timer becomes due one interval from now.
+void TimerRestartAll();
 bool TimerProcKnown(TIMERPROC AProc);
 // A window system timer of its own (caret blink, scroll repeat, hover): AFunc runs when due.
 using TSysTimerFunc = void (*)(UINT_PTR AData);

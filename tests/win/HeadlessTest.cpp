@@ -127,6 +127,38 @@ TEST(HeadlessTest, TheLeftoverCheckNamesWhatATestLeftAndClearsIt) {
   EXPECT_EQ(HeadlessTestEnd(), "");
 }
 
+// An application's own window and its shared hint window live for the whole program: the check
+// skips them, their children and their timers, and their timers keep running in the next test.
+TEST(HeadlessTest, WindowsThatOutliveTestsAreNeitherReportedNorDestroyed) {
+  HWND Kept = Popup(Bounds(0, 0, 10, 10), "Application");
+  HWND KeptChild =
+      CreateWindowEx(0, HeadlessClass(), "", WS_CHILD, 0, 0, 1, 1, Kept, nullptr, nullptr, nullptr);
+  SetTimer(KeptChild, 7, 100, nullptr);
+  HWND Other = Popup(Bounds(20, 0, 10, 10), "Forgotten");
+  SetTimer(Other, 1, 100, nullptr);
+  THeadlessScreen::SetKeepAcrossTests([Kept](HWND H) { return H == Kept; });
+
+  String Report = HeadlessTestEnd();
+  EXPECT_NE(Report.find("1 window(s) left (top-level: 'HeadlessTestWnd' \"Forgotten\")"),
+            String::npos)
+      << Report;
+  EXPECT_NE(Report.find("1 timer(s) left"), String::npos) << Report;
+  EXPECT_FALSE(IsWindow(Other));
+  ASSERT_TRUE(IsWindow(Kept));
+  ASSERT_TRUE(IsWindow(KeptChild));
+
+  // The next test starts with a fresh clock; the kept timer is due one interval later.
+  HeadlessTestStart();
+  TestScreen().AdvanceClock(100);
+  MSG M;
+  ASSERT_TRUE(PeekMessage(&M, KeptChild, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(M.wParam, 7u);
+
+  THeadlessScreen::SetKeepAcrossTests(nullptr);
+  DestroyWindow(Kept);
+  EXPECT_EQ(HeadlessTestEnd(), "");
+}
+
 TEST(HeadlessTest, TypedTextUsesKeysOrInputMethodCharacters) {
   HWND W = Popup(Bounds(0, 0, 10, 10));
   SetFocus(W);

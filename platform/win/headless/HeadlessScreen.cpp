@@ -322,6 +322,29 @@ void HeadlessTestStart() {
   InputReset();
   FocusReset();
   CursorReset();
+  TimerRestartAll();
+}
+
+namespace {
+
+std::function<bool(HWND)>& KeepAcrossTests() {
+  static std::function<bool(HWND)> Keep;
+  return Keep;
+}
+
+// A window is kept when the program keeps it or one of its ancestors.
+bool IsKept(TWnd* AWnd) {
+  auto& Keep = KeepAcrossTests();
+  if (!Keep) return false;
+  for (TWnd* W = AWnd; W && W != WndDesktop(); W = W->Parent)
+    if (Keep(W->Handle)) return true;
+  return false;
+}
+
+}  // namespace
+
+void THeadlessScreen::SetKeepAcrossTests(std::function<bool(HWND)> AKeep) {
+  KeepAcrossTests() = std::move(AKeep);
 }
 
 String HeadlessTestEnd() {
@@ -330,19 +353,31 @@ String HeadlessTestEnd() {
     if (!Report.empty()) Report += "; ";
     Report += AText;
   };
-  std::vector<HWND> Windows = WndAll();
+  auto Left = [] {
+    std::vector<HWND> L;
+    for (HWND H : WndAll())
+      if (TWnd* W = WndFind(H); W && !IsKept(W)) L.push_back(H);
+    return L;
+  };
+  std::vector<HWND> Windows = Left();
   if (!Windows.empty()) {
     String Names;
     int Shown = 0;
-    for (TWnd* C = WndDesktop()->FirstChild; C && Shown < 5; C = C->Next, ++Shown) {
+    for (TWnd* C = WndDesktop()->FirstChild; C && Shown < 5; C = C->Next) {
+      if (IsKept(C)) continue;
       if (!Names.empty()) Names += ", ";
       Names += "'" + (C->Class ? C->Class->Name : String("?")) + "'";
       if (!C->Text.empty()) Names += " \"" + C->Text + "\"";
+      ++Shown;
     }
     Add(Format("%d window(s) left (top-level: %s)", {static_cast<int>(Windows.size()), Names}));
   }
   if (size_t N = HookCount()) Add(Format("%d hook(s) left", {static_cast<int>(N)}));
-  if (size_t N = TimerCount()) Add(Format("%d timer(s) left", {static_cast<int>(N)}));
+  size_t TimersLeft = TimerKillAllExcept([](HWND H) {
+    TWnd* W = WndFind(H);
+    return W && IsKept(W);
+  });
+  if (TimersLeft) Add(Format("%d timer(s) left", {static_cast<int>(TimersLeft)}));
   if (size_t N = ClipboardFormatCount())
     Add(Format("%d clipboard format(s) left", {static_cast<int>(N)}));
   if (size_t N = THeadlessScreen::Get().PendingSteps())
@@ -350,16 +385,16 @@ String HeadlessTestEnd() {
 
   // Clean up without running the test's code: the windows' procedures may refer to a test that
   // has ended.
-  for (HWND H : WndAll())
+  for (HWND H : Left())
     if (TWnd* W = WndFind(H)) W->Proc = nullptr;
   std::vector<HWND> Tops;
-  for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next) Tops.push_back(C->Handle);
+  for (TWnd* C = WndDesktop()->FirstChild; C; C = C->Next)
+    if (!IsKept(C)) Tops.push_back(C->Handle);
   for (HWND H : Tops)
     if (WndFind(H)) DestroyWindow(H);
-  for (HWND H : WndAll())
+  for (HWND H : Left())
     if (WndFind(H)) DestroyWindow(H);
   HookRemoveAll();
-  TimerKillAll();
   ClipboardClearAll();
   MsgClearAll();
   InputReset();

@@ -100,6 +100,12 @@ class THeadlessScreen {
   void SetIdleTurnLimit(int ATurns);
   int IdleTurnLimit() const;
 
+  // [SECTION] What outlives a test ----------------------------------------------------------------
+  // Windows that live for the whole program (an application's own window, its shared hint
+  // window): those AKeep answers true for, their descendants and their timers are neither
+  // reported nor destroyed when a test ends. A test program's support code sets it once.
+  static void SetKeepAcrossTests(std::function<bool(HWND)> AKeep);
+
  private:
   THeadlessScreen();
   struct TState;
