@@ -56,6 +56,8 @@ const TErrorText ErrorTexts[] = {
     {ERROR_INVALID_FILTER_PROC, "Invalid hook procedure."},
     {ERROR_INVALID_GDI_OBJECT, "Invalid drawing object handle."},
     {ERROR_INVALID_THREAD_ID, "Invalid thread identifier."},
+    {ERROR_POPUP_ALREADY_ACTIVE, "Popup menu already active."},
+    {ERROR_MENU_ITEM_NOT_FOUND, "A menu item was not found."},
     {ERROR_NO_SCROLLBARS, "The window does not have scroll bars."},
     {ERROR_INVALID_SCROLLBAR_RANGE, "Scroll bar range cannot be greater than MAXLONG."},
     {ERROR_INVALID_SHOWWIN_COMMAND, "Cannot show or remove the window in the way specified."},

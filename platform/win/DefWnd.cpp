@@ -1,6 +1,6 @@
 // DefWindowProc: what a window does with a message its procedure leaves alone. The non-client
 // messages go to the non-client unit (NcDefMessage), the scroll-bar commands to the scroll-bar
-// unit.
+// unit, the menu commands (SC_KEYMENU, SC_MOUSEMENU) to the menu loop.
 
 #include "win/Win_p.h"
 
@@ -90,6 +90,10 @@ void PrintWindowInto(TWnd* AWnd, HDC ADC, LPARAM AFlags) {
     TFramePainter* P = GetFramePainter();
     if (L.Border != fbrNone) P->DrawBorder(ADC, L, S);
     if (!RectEmpty(L.Caption)) P->DrawCaption(ADC, L, S);
+    if (!RectEmpty(L.MenuBar)) {
+      P->DrawMenuBar(ADC, L.MenuBar, S);
+      MenuBarPaint(AWnd, ADC, L, S);
+    }
     if (L.EdgeWidth) P->DrawClientEdge(ADC, L, S);
     OffsetViewportOrgEx(ADC, ClientAt.x, ClientAt.y, nullptr);
   }
@@ -210,16 +214,30 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       return 0;
     }
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-      if (AWParam == VK_APPS || (AWParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)))
+    case WM_SYSKEYUP: {
+      bool Shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      bool Ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+      if (AWParam == VK_APPS || (AWParam == VK_F10 && Shift)) {
         WndSend(W, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(AWnd), MAKELPARAM(0xFFFF, 0xFFFF));
+        return 0;
+      }
+      // Rule: Alt or F10 pressed and released alone enters the menu bar of the top-level window.
+      if (AMsg == WM_SYSKEYUP && (AWParam == VK_MENU || AWParam == VK_F10) &&
+          InputLoneKeyUp(static_cast<int>(AWParam)) && !Shift && !Ctrl)
+        if (TWnd* T = WndTopLevel(W)) WndSend(T, WM_SYSCOMMAND, SC_KEYMENU, 0);
       return 0;
+    }
     case WM_SYSKEYDOWN:
       // Alt+F4 closes the top-level window.
       if (AWParam == VK_F4 && (ALParam & (1 << 29)))
         if (TWnd* T = WndTopLevel(W)) PostMessage(T->Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
     case WM_SYSCHAR:
+      // Rule: Alt with a character goes to the top-level window as WM_SYSCOMMAND SC_KEYMENU: its
+      // menu bar opens the entry with that accelerator, a window without one beeps (Alt+Tab and
+      // Alt+Escape belong to the desktop).
+      if ((ALParam & (1 << 29)) && AWParam != '\t' && AWParam != 0x1B)
+        if (TWnd* T = WndTopLevel(W)) WndSend(T, WM_SYSCOMMAND, SC_KEYMENU, AWParam);
       return 0;
     case WM_SYSCOMMAND: {
       POINT P{GET_X_LPARAM(ALParam), GET_Y_LPARAM(ALParam)};
@@ -246,6 +264,10 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
         case SC_HSCROLL:
           ScrollTrack(W, false, P);
           return 0;
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+          MenuSysCommand(W, AWParam, ALParam);
+          return 0;
         default:
           return 0;
       }
@@ -254,6 +276,8 @@ LRESULT DefWindowProc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
       DestroyWindow(AWnd);
       return 0;
     case WM_CANCELMODE:
+      // Rule: a menu the window owns closes, and the capture goes.
+      MenuCancelMode(W);
       if (GetCapture() == AWnd) ReleaseCapture();
       return 0;
     case WM_WINDOWPOSCHANGING: {

@@ -133,6 +133,145 @@ void TFramePainter::DrawMenuBar(HDC ADC, const RECT& ARect, const TFrameState&) 
   Fill(ADC, ARect, GetSysColor(COLOR_MENUBAR));
 }
 
+// [SECTION] Menus ---------------------------------------------------------------------------------
+
+// Menus in the flat look of current desktops: bar entries take a light tint of the menu highlight
+// colour when hot and a deeper one while open; popup menus are light with a thin grey border, the
+// highlighted entry in the menu highlight colour with highlight text, disabled entries grey.
+
+namespace {
+
+COLORREF Blend(COLORREF A, COLORREF B, int APercentA) {
+  auto Mix = [&](BYTE X, BYTE Y) {
+    return static_cast<BYTE>((X * APercentA + Y * (100 - APercentA) + 50) / 100);
+  };
+  return RGB(Mix(GetRValue(A), GetRValue(B)), Mix(GetGValue(A), GetGValue(B)),
+             Mix(GetBValue(A), GetBValue(B)));
+}
+
+void Line(HDC ADC, int AX0, int AY0, int AX1, int AY1, COLORREF AColor) {
+  HPEN P = CreatePen(PS_SOLID, 1, AColor);
+  HGDIOBJ Old = SelectObject(ADC, P);
+  MoveToEx(ADC, AX0, AY0, nullptr);
+  LineTo(ADC, AX1, AY1);
+  SelectObject(ADC, Old);
+  DeleteObject(P);
+}
+
+void DrawBitmapAt(HDC ADC, HBITMAP ABitmap, int ACX, int ACY) {
+  BITMAP B;
+  if (!ABitmap || GetObject(ABitmap, sizeof(B), &B) != sizeof(B)) return;
+  HDC Mem = CreateCompatibleDC(ADC);
+  HGDIOBJ Old = SelectObject(Mem, ABitmap);
+  BitBlt(ADC, ACX - B.bmWidth / 2, ACY - B.bmHeight / 2, B.bmWidth, B.bmHeight, Mem, 0, 0, SRCCOPY);
+  SelectObject(Mem, Old);
+  DeleteDC(Mem);
+}
+
+// A tick 10 pixels wide and 8 high, two pixels thick, centred on (ACX, ACY).
+void Tick(HDC ADC, int ACX, int ACY, COLORREF AColor) {
+  for (int T = 0; T < 2; ++T) {
+    Line(ADC, ACX - 5, ACY - 1 + T, ACX - 2, ACY + 2 + T, AColor);
+    Line(ADC, ACX - 2, ACY + 2 + T, ACX + 5, ACY - 5 + T, AColor);
+  }
+  SetPixelV(ADC, ACX + 5, ACY - 5, AColor);
+}
+
+void Bullet(HDC ADC, int ACX, int ACY, COLORREF AColor) {
+  HBRUSH B = CreateSolidBrush(AColor);
+  HPEN P = CreatePen(PS_SOLID, 1, AColor);
+  HGDIOBJ OB = SelectObject(ADC, B), OP = SelectObject(ADC, P);
+  Ellipse(ADC, ACX - 3, ACY - 3, ACX + 4, ACY + 4);
+  SelectObject(ADC, OB);
+  SelectObject(ADC, OP);
+  DeleteObject(B);
+  DeleteObject(P);
+}
+
+// A right-pointing arrow 4 pixels wide and 7 high.
+void SubMenuArrow(HDC ADC, int ACX, int ACY, COLORREF AColor) {
+  for (int K = 0; K < 4; ++K)
+    Fill(ADC, RECT{ACX - 2 + K, ACY - 3 + K, ACX - 1 + K, ACY + 4 - K}, AColor);
+}
+
+}  // namespace
+
+void TFramePainter::DrawMenuBarItem(HDC ADC, const TMenuItemPaint& AItem, const TFrameState&) {
+  COLORREF Bar = GetSysColor(COLOR_MENUBAR), Hi = GetSysColor(COLOR_MENUHILIGHT);
+  RECT R = AItem.Item;
+  if (AItem.Look & milOpen) {
+    Fill(ADC, R, Blend(Hi, Bar, 35));
+    Frame(ADC, R, Blend(Hi, Bar, 60));
+  } else if (AItem.Look & (milHot | milSelected)) {
+    Fill(ADC, R, Blend(Hi, Bar, 18));
+    Frame(ADC, R, Blend(Hi, Bar, 40));
+  }
+  if (AItem.Bitmap) {
+    DrawBitmapAt(ADC, AItem.Bitmap, (R.left + R.right) / 2, (R.top + R.bottom) / 2);
+    return;
+  }
+  SetBkMode(ADC, TRANSPARENT);
+  SetTextColor(ADC, GetSysColor((AItem.Look & milDisabled) ? COLOR_GRAYTEXT : COLOR_MENUTEXT));
+  DrawText(ADC, AItem.Text.c_str(), static_cast<int>(AItem.Text.size()), &R,
+           DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+}
+
+void TFramePainter::DrawMenuPopup(HDC ADC, const RECT& AWindow) {
+  Fill(ADC, AWindow, GetSysColor(COLOR_MENU));
+  Frame(ADC, AWindow, Blend(GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_MENU), 75));
+}
+
+void TFramePainter::DrawMenuItem(HDC ADC, const TMenuItemPaint& AItem) {
+  const RECT& R = AItem.Item;
+  COLORREF Menu = GetSysColor(COLOR_MENU);
+  if (AItem.Look & milSeparator) {
+    int Y = (R.top + R.bottom) / 2;
+    Fill(ADC, RECT{R.left + AItem.Gutter, Y, R.right - 4, Y + 1},
+         Blend(GetSysColor(COLOR_3DSHADOW), Menu, 45));
+    return;
+  }
+  bool Disabled = (AItem.Look & milDisabled) != 0;
+  bool Selected = (AItem.Look & milSelected) != 0;
+  COLORREF Back = Menu;
+  if (Selected) {
+    Back =
+        Disabled ? Blend(GetSysColor(COLOR_MENUHILIGHT), Menu, 15) : GetSysColor(COLOR_MENUHILIGHT);
+    Fill(ADC, R, Back);
+  }
+  COLORREF Text = Disabled   ? GetSysColor(COLOR_GRAYTEXT)
+                  : Selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                             : GetSysColor(COLOR_MENUTEXT);
+  int CX = R.left + AItem.Gutter / 2, CY = (R.top + R.bottom) / 2;
+  if (AItem.CheckBitmap) {
+    DrawBitmapAt(ADC, AItem.CheckBitmap, CX, CY);
+  } else if (AItem.Look & milChecked) {
+    if (AItem.Bitmap) {
+      // A checked entry with a picture shows the picture on a tinted square.
+      Fill(ADC, RECT{CX - 11, CY - 11, CX + 11, CY + 11},
+           Blend(GetSysColor(COLOR_MENUHILIGHT), Back, 30));
+      Frame(ADC, RECT{CX - 11, CY - 11, CX + 11, CY + 11},
+            Blend(GetSysColor(COLOR_MENUHILIGHT), Back, 70));
+    } else if (AItem.Look & milRadio) {
+      Bullet(ADC, CX, CY, Text);
+    } else {
+      Tick(ADC, CX, CY, Text);
+    }
+  }
+  if (AItem.Bitmap) DrawBitmapAt(ADC, AItem.Bitmap, CX, CY);
+  SetBkMode(ADC, TRANSPARENT);
+  SetTextColor(ADC, Text);
+  RECT T{AItem.TextX, R.top, R.right - 22, R.bottom};
+  if (!AItem.ShortCut.empty()) T.right = AItem.ShortCutX - 8;
+  DrawText(ADC, AItem.Text.c_str(), static_cast<int>(AItem.Text.size()), &T,
+           DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+  if (!AItem.ShortCut.empty()) {
+    RECT S{AItem.ShortCutX, R.top, R.right - 22, R.bottom};
+    DrawText(ADC, AItem.ShortCut.c_str(), static_cast<int>(AItem.ShortCut.size()), &S,
+             DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+  }
+  if (AItem.Look & milSubMenu) SubMenuArrow(ADC, R.right - 11, CY, Text);
+}
+
 void TFramePainter::DrawClientEdge(HDC ADC, const TFrameLayout& L, const TFrameState& AState) {
   RECT R = L.EdgeOuter;
   if (L.EdgeWidth >= 2)

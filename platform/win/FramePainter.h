@@ -61,6 +61,33 @@ struct TScrollBarPaint {
   int PressedPart = -1;
 };
 
+// The look of one menu entry, as flags.
+enum TMenuItemLook : unsigned {
+  milChecked = 0x001,    // MFS_CHECKED
+  milRadio = 0x002,      // MFT_RADIOCHECK: a bullet instead of a tick
+  milDisabled = 0x004,   // MFS_GRAYED
+  milDefault = 0x008,    // MFS_DEFAULT (the bold font is selected already)
+  milSelected = 0x010,   // the highlighted entry (MFS_HILITE)
+  milHot = 0x020,        // a bar entry under the mouse while no menu runs
+  milOpen = 0x040,       // a bar entry whose drop-down shows, or that the mouse holds down
+  milSubMenu = 0x080,    // a popup entry that opens a submenu
+  milSeparator = 0x100,  // a popup menu's separator
+};
+
+// One entry of a menu bar or of a popup menu, in the coordinates of the context. The menu font
+// (bold for the default entry) is selected; the window system lays the entries out.
+struct TMenuItemPaint {
+  RECT Item;
+  String Text;      // the text before the tab, with its & prefix
+  String ShortCut;  // the text after the tab
+  unsigned Look = 0;
+  int Gutter = 0;            // popup entries: the width of the column for check marks and bitmaps
+  int TextX = 0;             // popup entries: where the text starts
+  int ShortCutX = 0;         // popup entries: where the shortcut column starts
+  HBITMAP Bitmap = nullptr;  // the entry's bitmap (drawn in the gutter of popup entries)
+  HBITMAP CheckBitmap = nullptr;  // the entry's own check-mark bitmap for its state, if any
+};
+
 class TFramePainter {
  public:
   virtual ~TFramePainter() = default;
@@ -70,7 +97,13 @@ class TFramePainter {
   virtual void DrawCaption(HDC ADC, const TFrameLayout& ALayout, const TFrameState& AState);
   virtual void DrawCaptionButton(HDC ADC, const RECT& ARect, TFrameButton AButton,
                                  TFrameButtonState AButtonState, const TFrameState& AState);
+  // The menu bar's background (all its rows); DrawMenuBarItem then draws each entry.
   virtual void DrawMenuBar(HDC ADC, const RECT& ARect, const TFrameState& AState);
+  virtual void DrawMenuBarItem(HDC ADC, const TMenuItemPaint& AItem, const TFrameState& AState);
+  // A popup menu window: its background and border (AWindow is the whole window), then each
+  // entry that is not owner-drawn.
+  virtual void DrawMenuPopup(HDC ADC, const RECT& AWindow);
+  virtual void DrawMenuItem(HDC ADC, const TMenuItemPaint& AItem);
   virtual void DrawClientEdge(HDC ADC, const TFrameLayout& ALayout, const TFrameState& AState);
   virtual void DrawScrollBar(HDC ADC, const TScrollBarPaint& ABar, const TFrameState& AState);
   virtual void DrawSizeBox(HDC ADC, const RECT& ARect, const TFrameState& AState);

@@ -28,6 +28,9 @@ RECT GClip;
 BYTE GAsyncKeys[256] = {};  // the keys as the back end reports them now
 BYTE GSyncKeys[256] = {};   // the keys as of the last message taken
 UINT GDoubleClickTime = 500;
+// Alt or F10 while it is the only key pressed since it went down: its release enters the menu
+// bar (0 when another key or a button came between).
+int GLoneKey = 0;
 
 // The last button press, for double clicks.
 struct TLastClick {
@@ -153,6 +156,13 @@ void InputReset() {
   if (GTrack.HoverTimer) TimerKillSystem(GTrack.HoverTimer);
   GTrack = TTrack{};
   GDoubleClickTime = 500;
+  GLoneKey = 0;
+}
+
+bool InputLoneKeyUp(int AVk) {
+  bool Lone = AVk != 0 && GLoneKey == AVk;
+  GLoneKey = 0;
+  return Lone;
 }
 
 void InputWindowGone(TWnd* AWnd) {
@@ -473,6 +483,7 @@ bool TakeMouse(const TInputEvent& AE, HWND AFilter, UINT AMin, UINT AMax, bool A
     WndSend(W, WM_SETCURSOR, reinterpret_cast<WPARAM>(W->Handle),
             MAKELPARAM(static_cast<WORD>(Hit), static_cast<WORD>(ClientMsg)));
   if (AE.Kind == TInputEvent::ieMouseMove && !W->Destroyed) InputTrackMove(W, Hit, P);
+  if (AE.Kind == TInputEvent::ieMouseMove && !W->Destroyed) MenuBarHotTrack(W, Hit, P);
   InputUpdateKeyState(AMsg);
   if (AE.Kind == TInputEvent::ieMouseButton) SetKey(GSyncKeys, ButtonVk[AE.Button], AE.Down);
   if (W->Destroyed || Eat) {
@@ -559,6 +570,13 @@ void InputUpdateKeyState(const MSG& AMsg) {
       bool Down = AMsg.message == WM_KEYDOWN || AMsg.message == WM_SYSKEYDOWN;
       int Vk = static_cast<int>(AMsg.wParam & 0xFF);
       SetKeyWithGeneric(GSyncKeys, SpecificKey(Vk), Down);
+      if (Down) {
+        bool Repeat = (AMsg.lParam & (1 << 30)) != 0;
+        if (Vk == VK_MENU || Vk == VK_F10)
+          GLoneKey = Repeat && GLoneKey != Vk ? 0 : Vk;
+        else
+          GLoneKey = 0;
+      }
       break;
     }
     default: {
@@ -567,6 +585,8 @@ void InputUpdateKeyState(const MSG& AMsg) {
           (AMsg.message >= WM_NCMOUSEMOVE && AMsg.message <= WM_NCXBUTTONDBLCLK)) {
         bool Shift = (GAsyncKeys[VK_SHIFT] & KeyDown) != 0;
         bool Ctrl = (GAsyncKeys[VK_CONTROL] & KeyDown) != 0;
+        // A button pressed with Alt held makes Alt no longer a key of its own.
+        if (AMsg.message != WM_MOUSEMOVE && AMsg.message != WM_NCMOUSEMOVE) GLoneKey = 0;
         if (((GSyncKeys[VK_SHIFT] & KeyDown) != 0) != Shift)
           SetKeyWithGeneric(GSyncKeys, VK_LSHIFT, Shift);
         if (((GSyncKeys[VK_CONTROL] & KeyDown) != 0) != Ctrl)

@@ -219,11 +219,14 @@ BOOL GetMessage(LPMSG AMsg, HWND AWnd, UINT AFilterMin, UINT AFilterMax) {
   }
 }
 
-BOOL WaitMessage() {
+BOOL WaitMessage() { return MsgWait(nullptr, nullptr); }
+
+BOOL MsgWait(bool (*AStop)(void*), void* AData) {
   for (;;) {
     Drv()->ProcessEvents_sys();
     TimerRunSystem();
     if (AnythingAvailable()) return TRUE;
+    if (AStop && AStop(AData)) return FALSE;
     PaintPresentAll();
     Drv()->WaitForEvents_sys(TimerTimeToNext());
   }

@@ -120,6 +120,7 @@ constexpr UINT WM_MENUCHAR = 0x0120;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_MENURBUTTONUP = 0x0122;
 constexpr UINT WM_UNINITMENUPOPUP = 0x0125;
+constexpr UINT WM_MENUCOMMAND = 0x0126;
 constexpr UINT WM_CHANGEUISTATE = 0x0127;
 constexpr UINT WM_UPDATEUISTATE = 0x0128;
 constexpr UINT WM_QUERYUISTATE = 0x0129;
@@ -147,6 +148,7 @@ constexpr UINT WM_XBUTTONUP = 0x020C;
 constexpr UINT WM_XBUTTONDBLCLK = 0x020D;
 constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 constexpr UINT WM_MOUSELAST = 0x020E;
+constexpr UINT MN_GETHMENU = 0x01E1;
 constexpr UINT WM_PARENTNOTIFY = 0x0210;
 constexpr UINT WM_ENTERMENULOOP = 0x0211;
 constexpr UINT WM_EXITMENULOOP = 0x0212;
@@ -320,7 +322,54 @@ constexpr WORD SB_BOTTOM = 7;
 constexpr WORD SB_RIGHT = 7;
 constexpr WORD SB_ENDSCROLL = 8;
 
+// Owner-drawn items: the kinds of control, what to draw and the item's state.
+constexpr UINT ODT_MENU = 1;
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_STATIC = 5;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_DEFAULT = 0x0020;
+constexpr UINT ODS_HOTLIGHT = 0x0040;
+constexpr UINT ODS_INACTIVE = 0x0080;
+constexpr UINT ODS_NOACCEL = 0x0100;
+constexpr UINT ODS_NOFOCUSRECT = 0x0200;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
 // [SECTION] Records that messages point at --------------------------------------------------------
+
+// WM_MEASUREITEM: the owner fills in the size. For menus CtlID is 0 and itemID the command.
+struct MEASUREITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemWidth = 0;
+  UINT itemHeight = 0;
+  ULONG_PTR itemData = 0;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+// WM_DRAWITEM. For menus hwndItem carries the HMENU and rcItem is the whole item in hDC's
+// coordinates.
+struct DRAWITEMSTRUCT {
+  UINT CtlType = 0;
+  UINT CtlID = 0;
+  UINT itemID = 0;
+  UINT itemAction = 0;
+  UINT itemState = 0;
+  HWND hwndItem = nullptr;
+  HDC hDC = nullptr;
+  RECT rcItem;
+  ULONG_PTR itemData = 0;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 
 struct CREATESTRUCT {
   LPVOID lpCreateParams = nullptr;
@@ -654,6 +703,73 @@ using TWMStyleChanging = TWMStyleChanged;
 struct TWMGetDlgCode : TMessageView {
   using TMessageView::TMessageView;
   MSG* DlgMsg() const { return reinterpret_cast<MSG*>(Message.LParam); }
+};
+
+// [SECTION] Menu messages -------------------------------------------------------------------------
+
+// WM_MENUSELECT: the command (the position for an item that opens a submenu), the MF_ flags, the
+// menu holding the item. MenuFlag 0xFFFF with a nil menu: the menu closed.
+struct TWMMenuSelect : TMessageView {
+  using TMessageView::TMessageView;
+  WORD IDItem() const { return Message.WParamLo(); }
+  WORD MenuFlag() const { return Message.WParamHi(); }
+  HMENU Menu() const { return reinterpret_cast<HMENU>(Message.LParam); }
+};
+
+struct TWMInitMenu : TMessageView {
+  using TMessageView::TMessageView;
+  HMENU Menu() const { return reinterpret_cast<HMENU>(Message.WParam); }
+};
+
+// WM_INITMENUPOPUP: the popup menu about to show, the position of the item that opens it.
+struct TWMInitMenuPopup : TMessageView {
+  using TMessageView::TMessageView;
+  HMENU MenuPopup() const { return reinterpret_cast<HMENU>(Message.WParam); }
+  WORD Pos() const { return Message.LParamLo(); }
+  bool SystemMenu() const { return Message.LParamHi() != 0; }
+};
+
+struct TWMUninitMenuPopup : TMessageView {
+  using TMessageView::TMessageView;
+  HMENU MenuPopup() const { return reinterpret_cast<HMENU>(Message.WParam); }
+  WORD MenuFlag() const { return Message.LParamHi(); }
+};
+
+// WM_MENUCHAR: a character without an item; the result's high word is an MNC_ code and its low
+// word the item's position for MNC_EXECUTE and MNC_SELECT.
+struct TWMMenuChar : TMessageView {
+  using TMessageView::TMessageView;
+  Char User() const { return static_cast<Char>(Message.WParamLo()); }
+  WORD MenuFlag() const { return Message.WParamHi(); }
+  HMENU Menu() const { return reinterpret_cast<HMENU>(Message.LParam); }
+};
+
+struct TWMEnterMenuLoop : TMessageView {
+  using TMessageView::TMessageView;
+  bool IsTrackPopupMenu() const { return Message.WParam != 0; }
+};
+using TWMExitMenuLoop = TWMEnterMenuLoop;
+
+struct TWMEnterIdle : TMessageView {
+  using TMessageView::TMessageView;
+  WPARAM Source() const { return Message.WParam; }
+  HWND IdleWnd() const { return reinterpret_cast<HWND>(Message.LParam); }
+};
+
+struct TWMMeasureItem : TMessageView {
+  using TMessageView::TMessageView;
+  UINT IDCtl() const { return static_cast<UINT>(Message.WParam); }
+  MEASUREITEMSTRUCT* MeasureItemStruct() const {
+    return reinterpret_cast<MEASUREITEMSTRUCT*>(Message.LParam);
+  }
+};
+
+struct TWMDrawItem : TMessageView {
+  using TMessageView::TMessageView;
+  UINT Ctl() const { return static_cast<UINT>(Message.WParam); }
+  DRAWITEMSTRUCT* DrawItemStruct() const {
+    return reinterpret_cast<DRAWITEMSTRUCT*>(Message.LParam);
+  }
 };
 
 struct TWMNoParams : TMessageView {

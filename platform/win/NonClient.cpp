@@ -4,10 +4,10 @@
 //
 // Frame layout, from the window's edge inwards: the outer border (sizing 4, dialog 3, thin 1
 // pixel), the caption (23, a tool window's 19), the menu bar of a top-level window with a menu
-// (20), the client edge (2 for WS_EX_CLIENTEDGE, 1 for WS_EX_STATICEDGE), the vertical scroll bar
-// at the right and the horizontal one at the bottom (17 each). A top-level window with a caption or
-// a sizing border gets those two from the desktop, outside its window rectangle: its layout starts
-// with the menu bar.
+// (rows of 20), the client edge (2 for WS_EX_CLIENTEDGE, 1 for WS_EX_STATICEDGE), the vertical
+// scroll bar at the right and the horizontal one at the bottom (17 each). A top-level window with a
+// caption or a sizing border gets those two from the desktop, outside its window rectangle: its
+// layout starts with the menu bar.
 
 #include "win/Win_p.h"
 
@@ -100,7 +100,8 @@ TFrameLayout NcLayout(const TWnd* AWnd, int AWidth, int AHeight) {
     }
   }
   if (!(S & WS_CHILD) && AWnd->Id != 0) {
-    int MH = GetSystemMetrics(SM_CYMENU);
+    // Rule: the bar takes as many rows as its entries need at this width.
+    int MH = MenuBarHeight(AWnd, R.right - R.left);
     L.MenuBar = RECT{R.left, R.top, R.right, std::min(R.bottom, R.top + MH)};
     R.top += MH;
   }
@@ -241,7 +242,10 @@ void NcPaint(TWnd* AWnd, HRGN AClip) {
     Button(L.MinButton, fbMinimize);
     Button(L.HelpButton, fbHelp);
   }
-  if (!RectEmpty(L.MenuBar)) P->DrawMenuBar(DC, L.MenuBar, S);
+  if (!RectEmpty(L.MenuBar)) {
+    P->DrawMenuBar(DC, L.MenuBar, S);
+    MenuBarPaint(AWnd, DC, L, S);
+  }
   if (L.EdgeWidth) P->DrawClientEdge(DC, L, S);
   if (!RectEmpty(L.VScroll)) P->DrawScrollBar(DC, NcScrollBarPaint(AWnd, L, true), S);
   if (!RectEmpty(L.HScroll)) P->DrawScrollBar(DC, NcScrollBarPaint(AWnd, L, false), S);
@@ -424,7 +428,8 @@ LRESULT NcDefMessage(TWnd* AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam, bool
           WndSend(AWnd, WM_SYSCOMMAND, SC_CLOSE, ALParam);
         return 0;
       }
-      if (Hit == HTVSCROLL || Hit == HTHSCROLL)
+      // A quick second press on a scroll bar or the menu bar is a press.
+      if (Hit == HTVSCROLL || Hit == HTHSCROLL || Hit == HTMENU)
         return NcDefMessage(AWnd, WM_NCLBUTTONDOWN, AWParam, ALParam, AHandled);
       return 0;
     case WM_NCRBUTTONUP:

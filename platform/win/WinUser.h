@@ -12,6 +12,7 @@
 // [SECTION] Painting ------------------------------------------------------------------------------
 // [SECTION] Scroll bars ---------------------------------------------------------------------------
 // [SECTION] Clipboard -----------------------------------------------------------------------------
+// [SECTION] Menus ---------------------------------------------------------------------------------
 // [SECTION] System metrics, colours and parameters ------------------------------------------------
 // [SECTION] Rectangles ----------------------------------------------------------------------------
 #pragma once
@@ -230,10 +231,11 @@ HANDLE GetProp(HWND AWnd, LPCSTR AName);
 HANDLE RemoveProp(HWND AWnd, LPCSTR AName);
 int GetDlgCtrlID(HWND AWnd);
 HWND GetDlgItem(HWND ADialog, int AId);
-// The menu of a top-level window. The window system reserves the menu bar's height above the
-// client area and draws the bar through the frame painter (FramePainter.h).
+// The menu bar of a top-level window (see the Menus section): SetMenu does not destroy the menu
+// it replaces; DestroyWindow destroys the window's menu.
 HMENU GetMenu(HWND AWnd);
 BOOL SetMenu(HWND AWnd, HMENU AMenu);
+// Lays the bar out again (its rows may change the client area) and repaints it.
 BOOL DrawMenuBar(HWND AWnd);
 BOOL FlashWindow(HWND AWnd, BOOL AInvert);
 
@@ -901,6 +903,198 @@ HWND GetClipboardOwner();
 HWND GetOpenClipboardWindow();
 DWORD GetClipboardSequenceNumber();
 int GetPriorityClipboardFormat(UINT* AFormats, int ACount);
+
+// [SECTION] Menus ---------------------------------------------------------------------------------
+
+// Menus are objects of the window system behind HMENU handles. A menu bar (CreateMenu) shows in
+// the non-client area of a top-level window below its caption, in rows of SM_CYMENU pixels that
+// wrap when the window is narrow; a popup menu (CreatePopupMenu) shows in a window of the system
+// class "#32768" while TrackPopupMenu, or the menu bar's tracking, runs its nested loop. Item
+// texts are UTF-8; "&x" marks the accelerator x ("&&" is a plain '&'), and a tab separates the
+// shortcut text, drawn in a column of its own. Items are found by position or by command; a
+// search by command goes through the submenus depth first, as Win32's does.
+
+constexpr UINT MF_INSERT = 0x00000000;
+constexpr UINT MF_CHANGE = 0x00000080;
+constexpr UINT MF_APPEND = 0x00000100;
+constexpr UINT MF_DELETE = 0x00000200;
+constexpr UINT MF_REMOVE = 0x00001000;
+constexpr UINT MF_BYCOMMAND = 0x00000000;
+constexpr UINT MF_BYPOSITION = 0x00000400;
+constexpr UINT MF_SEPARATOR = 0x00000800;
+constexpr UINT MF_ENABLED = 0x00000000;
+constexpr UINT MF_GRAYED = 0x00000001;
+constexpr UINT MF_DISABLED = 0x00000002;
+constexpr UINT MF_UNCHECKED = 0x00000000;
+constexpr UINT MF_CHECKED = 0x00000008;
+constexpr UINT MF_USECHECKBITMAPS = 0x00000200;
+constexpr UINT MF_STRING = 0x00000000;
+constexpr UINT MF_BITMAP = 0x00000004;
+constexpr UINT MF_OWNERDRAW = 0x00000100;
+constexpr UINT MF_POPUP = 0x00000010;
+constexpr UINT MF_MENUBARBREAK = 0x00000020;
+constexpr UINT MF_MENUBREAK = 0x00000040;
+constexpr UINT MF_UNHILITE = 0x00000000;
+constexpr UINT MF_HILITE = 0x00000080;
+constexpr UINT MF_DEFAULT = 0x00001000;
+constexpr UINT MF_SYSMENU = 0x00002000;
+constexpr UINT MF_HELP = 0x00004000;
+constexpr UINT MF_RIGHTJUSTIFY = 0x00004000;
+constexpr UINT MF_MOUSESELECT = 0x00008000;
+constexpr UINT MF_END = 0x00000080;
+
+constexpr UINT MFT_STRING = MF_STRING;
+constexpr UINT MFT_BITMAP = MF_BITMAP;
+constexpr UINT MFT_MENUBARBREAK = MF_MENUBARBREAK;
+constexpr UINT MFT_MENUBREAK = MF_MENUBREAK;
+constexpr UINT MFT_OWNERDRAW = MF_OWNERDRAW;
+constexpr UINT MFT_RADIOCHECK = 0x00000200;
+constexpr UINT MFT_SEPARATOR = MF_SEPARATOR;
+constexpr UINT MFT_RIGHTORDER = 0x00002000;
+constexpr UINT MFT_RIGHTJUSTIFY = MF_RIGHTJUSTIFY;
+
+constexpr UINT MFS_GRAYED = 0x00000003;
+constexpr UINT MFS_DISABLED = MFS_GRAYED;
+constexpr UINT MFS_CHECKED = MF_CHECKED;
+constexpr UINT MFS_HILITE = MF_HILITE;
+constexpr UINT MFS_ENABLED = MF_ENABLED;
+constexpr UINT MFS_UNCHECKED = MF_UNCHECKED;
+constexpr UINT MFS_UNHILITE = MF_UNHILITE;
+constexpr UINT MFS_DEFAULT = MF_DEFAULT;
+
+constexpr UINT MIIM_STATE = 0x00000001;
+constexpr UINT MIIM_ID = 0x00000002;
+constexpr UINT MIIM_SUBMENU = 0x00000004;
+constexpr UINT MIIM_CHECKMARKS = 0x00000008;
+constexpr UINT MIIM_TYPE = 0x00000010;
+constexpr UINT MIIM_DATA = 0x00000020;
+constexpr UINT MIIM_STRING = 0x00000040;
+constexpr UINT MIIM_BITMAP = 0x00000080;
+constexpr UINT MIIM_FTYPE = 0x00000100;
+
+constexpr UINT GMDI_USEDISABLED = 0x0001;
+constexpr UINT GMDI_GOINTOPOPUPS = 0x0002;
+
+constexpr UINT TPM_LEFTBUTTON = 0x0000;
+constexpr UINT TPM_RIGHTBUTTON = 0x0002;
+constexpr UINT TPM_LEFTALIGN = 0x0000;
+constexpr UINT TPM_CENTERALIGN = 0x0004;
+constexpr UINT TPM_RIGHTALIGN = 0x0008;
+constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
+constexpr UINT TPM_HORIZONTAL = 0x0000;
+constexpr UINT TPM_VERTICAL = 0x0040;
+constexpr UINT TPM_NONOTIFY = 0x0080;
+constexpr UINT TPM_RETURNCMD = 0x0100;
+constexpr UINT TPM_RECURSE = 0x0001;
+constexpr UINT TPM_HORPOSANIMATION = 0x0400;
+constexpr UINT TPM_HORNEGANIMATION = 0x0800;
+constexpr UINT TPM_VERPOSANIMATION = 0x1000;
+constexpr UINT TPM_VERNEGANIMATION = 0x2000;
+constexpr UINT TPM_NOANIMATION = 0x4000;
+constexpr UINT TPM_LAYOUTRTL = 0x8000;
+
+// WM_MENUCHAR results (high word).
+constexpr WORD MNC_IGNORE = 0;
+constexpr WORD MNC_CLOSE = 1;
+constexpr WORD MNC_EXECUTE = 2;
+constexpr WORD MNC_SELECT = 3;
+
+// WM_ENTERIDLE sources.
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+constexpr WPARAM MSGF_MESSAGEBOX = 1;
+constexpr WPARAM MSGF_MENU = 2;
+constexpr WPARAM MSGF_SCROLLBAR = 5;
+constexpr WPARAM MSGF_NEXTWINDOW = 6;
+
+constexpr Integer ERROR_POPUP_ALREADY_ACTIVE = 1446;
+constexpr Integer ERROR_MENU_ITEM_NOT_FOUND = 1456;
+
+// Text in dwTypeData is UTF-8 and cch counts bytes (without the terminating nul).
+struct MENUITEMINFO {
+  UINT cbSize = sizeof(MENUITEMINFO);
+  UINT fMask = 0;
+  UINT fType = 0;
+  UINT fState = 0;
+  UINT wID = 0;
+  HMENU hSubMenu = nullptr;
+  HBITMAP hbmpChecked = nullptr;
+  HBITMAP hbmpUnchecked = nullptr;
+  ULONG_PTR dwItemData = 0;
+  LPSTR dwTypeData = nullptr;
+  UINT cch = 0;
+  HBITMAP hbmpItem = nullptr;
+};
+using LPMENUITEMINFO = MENUITEMINFO*;
+using LPCMENUITEMINFO = const MENUITEMINFO*;
+
+// TrackPopupMenuEx: a screen rectangle the menu must not cover.
+struct TPMPARAMS {
+  UINT cbSize = sizeof(TPMPARAMS);
+  RECT rcExclude;
+};
+using LPTPMPARAMS = TPMPARAMS*;
+
+HMENU CreateMenu();
+HMENU CreatePopupMenu();
+// Destroys the submenus too. A window whose menu bar it was keeps no menu.
+BOOL DestroyMenu(HMENU AMenu);
+BOOL IsMenu(HMENU AMenu);
+// AFlags: MF_STRING (ANewItem is the text), MF_BITMAP (ANewItem is an HBITMAP), MF_OWNERDRAW
+// (ANewItem is the item data), MF_SEPARATOR, MF_POPUP (AIdNewItem is the submenu), with the
+// states MF_GRAYED, MF_DISABLED, MF_CHECKED and the types MF_MENUBREAK, MF_MENUBARBREAK,
+// MF_RIGHTJUSTIFY.
+BOOL AppendMenu(HMENU AMenu, UINT AFlags, UINT_PTR AIdNewItem, LPCSTR ANewItem);
+// Before the item at APosition (MF_BYPOSITION; -1 or past the end appends) or the item with that
+// command (found in a submenu, it goes into that submenu).
+BOOL InsertMenu(HMENU AMenu, UINT APosition, UINT AFlags, UINT_PTR AIdNewItem, LPCSTR ANewItem);
+// Replaces the item; a submenu it opened is destroyed unless it stays the item's submenu.
+BOOL ModifyMenu(HMENU AMenu, UINT APosition, UINT AFlags, UINT_PTR AIdNewItem, LPCSTR ANewItem);
+BOOL InsertMenuItem(HMENU AMenu, UINT AItem, BOOL AByPosition, LPCMENUITEMINFO AInfo);
+BOOL GetMenuItemInfo(HMENU AMenu, UINT AItem, BOOL AByPosition, LPMENUITEMINFO AInfo);
+BOOL SetMenuItemInfo(HMENU AMenu, UINT AItem, BOOL AByPosition, LPCMENUITEMINFO AInfo);
+// RemoveMenu keeps the submenu the item opened; DeleteMenu destroys it.
+BOOL RemoveMenu(HMENU AMenu, UINT APosition, UINT AFlags);
+BOOL DeleteMenu(HMENU AMenu, UINT APosition, UINT AFlags);
+int GetMenuItemCount(HMENU AMenu);
+// -1 (0xFFFFFFFF) for an item that opens a submenu and for a position past the end.
+UINT GetMenuItemID(HMENU AMenu, int APos);
+HMENU GetSubMenu(HMENU AMenu, int APos);
+// The MF_ flags of the item; for an item with a submenu the high byte is the submenu's item count;
+// -1 (0xFFFFFFFF) when there is no such item.
+UINT GetMenuState(HMENU AMenu, UINT AId, UINT AFlags);
+// Copies the item's text (shortcut included); returns its length in bytes. A nil buffer or a count
+// of 0 asks for the length only.
+int GetMenuString(HMENU AMenu, UINT AIDItem, LPSTR AString, int AMaxCount, UINT AFlags);
+// Both return the previous state (MF_CHECKED; MF_GRAYED | MF_DISABLED) or -1 for no such item.
+DWORD CheckMenuItem(HMENU AMenu, UINT AIDCheckItem, UINT ACheck);
+BOOL EnableMenuItem(HMENU AMenu, UINT AIDEnableItem, UINT AEnable);
+// Checks AIDCheck with the radio mark and unchecks the others of AIDFirst .. AIDLast, which must
+// lie in one menu.
+BOOL CheckMenuRadioItem(HMENU AMenu, UINT AIDFirst, UINT AIDLast, UINT AIDCheck, UINT AFlags);
+BOOL SetMenuItemBitmaps(HMENU AMenu, UINT APosition, UINT AFlags, HBITMAP ABitmapUnchecked,
+                        HBITMAP ABitmapChecked);
+// -1 (0xFFFFFFFF) as the item clears the default item. The default item is drawn in bold.
+BOOL SetMenuDefaultItem(HMENU AMenu, UINT AItem, UINT AByPos);
+UINT GetMenuDefaultItem(HMENU AMenu, UINT AByPos, UINT AFlags);
+// Highlights or unhighlights an item of AWnd's menu bar (MF_HILITE / MF_UNHILITE).
+BOOL HiliteMenuItem(HWND AWnd, HMENU AMenu, UINT AIDHiliteItem, UINT AHilite);
+// Screen rectangle of an item of AWnd's menu bar, or of a popup menu that shows (AWnd may then be
+// nil).
+BOOL GetMenuItemRect(HWND AWnd, HMENU AMenu, UINT AItem, LPRECT AItemRect);
+// The position of the item at a screen point, -1 for none.
+int MenuItemFromPoint(HWND AWnd, HMENU AMenu, POINT AScreen);
+// Shows the popup menu at a screen point and runs its nested loop until it closes: AWnd gets the
+// notifications and, for a chosen item, a posted WM_COMMAND (without TPM_RETURNCMD, which returns
+// the item's id instead, 0 when none was chosen). Only one menu runs at a time.
+BOOL TrackPopupMenu(HMENU AMenu, UINT AFlags, int AX, int AY, int AReserved, HWND AWnd,
+                    const RECT* ARect);
+BOOL TrackPopupMenuEx(HMENU AMenu, UINT AFlags, int AX, int AY, HWND AWnd, LPTPMPARAMS AParams);
+// Closes the menu that runs (its loop returns as after Escape on the top level).
+BOOL EndMenu();
+// The check mark's size: SM_CXMENUCHECK in the low word, SM_CYMENUCHECK in the high word.
+LONG GetMenuCheckMarkDimensions();
 
 // [SECTION] System metrics, colours and parameters ------------------------------------------------
 

@@ -206,6 +206,9 @@ TWnd* WndFromHandle(HWND AWnd);
 // The same without setting the last error.
 TWnd* WndFind(HWND AWnd);
 TWnd* WndDesktop();
+// Registers a class of the window system's own, which UnregisterClass refuses (the existing one
+// when it is registered already).
+ATOM WndRegisterSystemClass(const WNDCLASS& AClass);
 // Every window alive, the desktop excluded (for the leftover check).
 std::vector<HWND> WndAll();
 // Screen coordinates of the client and window origins.
@@ -268,6 +271,10 @@ void MsgRemoveWindow(HWND AWnd);
 size_t MsgPendingCount();
 void MsgClearAll();
 DWORD MsgTime();
+// WaitMessage for a nested loop that may also have to end for reasons other than a message (what
+// ran meanwhile ended the menu, took the capture, destroyed the owner): FALSE when AStop answered
+// true after a turn of the back end.
+BOOL MsgWait(bool (*AStop)(void*), void* AData);
 
 // [SECTION] Timer.cpp -----------------------------------------------------------------------------
 
@@ -319,6 +326,9 @@ POINT InputCursorPos();
 bool InputTakeMessage(const TInputEvent& AEvent, HWND AFilter, UINT AMin, UINT AMax, bool ARemove,
                       MSG& AMsg, bool& AEaten);
 void InputWindowGone(TWnd* AWnd);
+// True (once) when AVk (VK_MENU or VK_F10) went down and up with no other key or button between:
+// the key that enters the menu bar.
+bool InputLoneKeyUp(int AVk);
 void InputReset();
 // The window under a screen point as the mouse sees it, and the hit code.
 TWnd* InputHitTest(POINT AScreen, LRESULT& AHit);
@@ -354,6 +364,101 @@ void NcMoveSize(TWnd* AWnd, WPARAM ACommand, POINT AStart);
 // The part of a window scroll bar at a window point: SB_LINEUP etc., -1 for none.
 int NcScrollPartAt(TWnd* AWnd, bool AVertical, POINT AWindowPt);
 TScrollBarPaint NcScrollBarPaint(TWnd* AWnd, const TFrameLayout& ALayout, bool AVertical);
+
+// [SECTION] Menu.cpp, MenuTrack.cpp and MenuPaint.cpp --------------------------------------------
+
+// One item of a menu. Its rectangle is laid out for the way the menu shows: in a popup menu's
+// window (window coordinates) or in the menu bar (relative to the bar's top-left corner).
+struct TMenuItemRec {
+  UINT Type = MFT_STRING;  // MFT_* (MFT_BITMAP items show TypeBitmap)
+  UINT State = 0;          // MFS_*
+  UINT Id = 0;
+  HMENU SubMenu = nullptr;
+  HBITMAP Checked = nullptr;
+  HBITMAP Unchecked = nullptr;
+  ULONG_PTR Data = 0;
+  String Text;
+  HBITMAP Bitmap = nullptr;      // hbmpItem
+  HBITMAP TypeBitmap = nullptr;  // the picture of an MFT_BITMAP item
+  RECT Rect;
+  int TabX = 0;  // popup: where its column's shortcut texts start (window coordinates)
+  bool IsSeparator() const { return (Type & MFT_SEPARATOR) != 0; }
+  bool IsDisabled() const { return (State & MFS_GRAYED) != 0; }
+};
+
+struct TMenuObj {
+  HMENU Handle = nullptr;
+  bool Popup = false;  // made by CreatePopupMenu
+  bool Destroying = false;
+  std::vector<TMenuItemRec> Items;
+  // The layout: valid while not Dirty, for a popup window or for a bar of LayoutWidth pixels.
+  bool Dirty = true;
+  enum TLayoutKind { lkNone, lkPopup, lkBar } LayoutKind = lkNone;
+  int LayoutWidth = 0;
+  SIZE Size;       // popup: the window's size; bar: the width and the height of all rows
+  int Gutter = 0;  // popup: the check-mark column
+  bool InLayout = false;
+  HWND Wnd = nullptr;  // the popup window showing it
+};
+
+// Popup entries: the text starts this far after the gutter.
+constexpr int MenuTextPad = 6;
+
+TMenuObj* MenuFind(HMENU AMenu);
+// The same, setting ERROR_INVALID_MENU_HANDLE when there is none.
+TMenuObj* MenuFromHandle(HMENU AMenu);
+// The item at a position, or with a command (searched through submenus): the menu holding it and
+// its index there.
+TMenuItemRec* MenuFindItem(TMenuObj* AMenu, UINT AItem, UINT AFlags, TMenuObj** AHolder = nullptr,
+                           int* AIndex = nullptr);
+// Lays a menu out as a popup menu (AOwner answers WM_MEASUREITEM) or as a bar of AWidth pixels.
+void MenuLayoutPopup(TMenuObj* AMenu, HWND AOwner);
+void MenuLayoutBar(TMenuObj* AMenu, HWND AOwner, int AWidth);
+// The height of the menu bar of a top-level window AWidth pixels wide (a handle that is no menu
+// counts as one row).
+int MenuBarHeight(const TWnd* AWnd, int AWidth);
+// The menu bar's rectangle in screen coordinates (empty without a bar).
+RECT MenuBarScreenRect(TWnd* AWnd);
+// Repaints the bar (through WM_NCPAINT).
+void MenuBarInvalidate(TWnd* AWnd);
+// The menu font (Segoe UI -12 of SPI_GETNONCLIENTMETRICS), bold for default items; the caller
+// deletes it.
+HFONT MenuCreateFont(bool ABold);
+// The text of an item before and after its tab.
+String MenuItemLabel(const TMenuItemRec& AItem);
+String MenuItemShortCut(const TMenuItemRec& AItem);
+// The mnemonic after '&' in a text, lower case; 0 for none.
+char16_t MenuMnemonic(const String& AText);
+// The item of a laid-out menu at a point (window coordinates of a popup, bar coordinates of a bar);
+// -1 for none.
+int MenuItemAt(const TMenuObj* AMenu, POINT APoint);
+// DestroyWindow: the window's menu goes with it.
+void MenuWindowGone(TWnd* AWnd);
+// Leftovers: menus alive, and destroying them all with the menu state (between tests).
+size_t MenuCount();
+void MenuDestroyAll();
+
+// MenuPaint.cpp: the menu bar in WM_NCPAINT, and the class of popup menu windows.
+void MenuBarPaint(TWnd* AWnd, HDC ADC, const TFrameLayout& ALayout, const TFrameState& AState);
+const char* MenuPopupClass();
+
+// MenuTrack.cpp: the menu loop.
+// WM_SYSCOMMAND SC_KEYMENU and SC_MOUSEMENU of DefWindowProc.
+void MenuSysCommand(TWnd* AWnd, WPARAM ACommand, LPARAM ALParam);
+// WM_CANCELMODE: a menu that AWnd owns closes.
+void MenuCancelMode(TWnd* AWnd);
+bool MenuTracking();
+// The window that gets the notifications of the menu that runs (nil when none).
+HWND MenuTrackOwner();
+// The hot entry of a menu bar under the mouse while no menu runs: follows each mouse move.
+void MenuBarHotTrack(TWnd* AWnd, LRESULT AHit, POINT AScreen);
+// The bar entry drawn hot (-1 for none).
+int MenuBarHotItem(const TWnd* AWnd);
+// The bar entry whose drop-down shows or that the mouse holds (-1 for none).
+int MenuBarOpenItem(const TWnd* AWnd);
+// A window goes: the bar's hot entry forgets it.
+void MenuTrackWindowGone(TWnd* AWnd);
+void MenuTrackReset();
 
 // [SECTION] ScrollBar.cpp -------------------------------------------------------------------------
 

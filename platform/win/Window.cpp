@@ -308,6 +308,13 @@ ATOM RegisterClass(const WNDCLASS* AClass) {
   return RegisterClassEx(&Ex);
 }
 
+ATOM WndRegisterSystemClass(const WNDCLASS& AClass) {
+  if (TWndClass* C = FindClass(AClass.lpszClassName)) return C->System ? C->Atom : 0;
+  ATOM A = RegisterClass(&AClass);
+  if (TWndClass* C = A ? FindClass(AClass.lpszClassName) : nullptr) C->System = true;
+  return A;
+}
+
 BOOL UnregisterClass(LPCSTR AClassName, HINSTANCE /*AInstance*/) {
   TWndClass* C = FindClass(AClassName);
   if (!C || C->System) {
@@ -666,6 +673,8 @@ void DestroyTree(TWnd* AWnd) {
   }
   if (AWnd->Destroyed) return;
   WndSend(AWnd, WM_NCDESTROY, 0, 0);
+  // Rule: the window's menu is destroyed with it.
+  MenuWindowGone(AWnd);
   // Everything that refers to the window lets go before its handle dies.
   InputWindowGone(AWnd);
   FocusWindowGone(AWnd, true);
@@ -1072,37 +1081,6 @@ HWND GetDlgItem(HWND ADialog, int AId) {
     if (static_cast<int>(C->Id) == AId) return C->Handle;
   SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return nullptr;
-}
-
-HMENU GetMenu(HWND AWnd) {
-  TWnd* W = WndFromHandle(AWnd);
-  if (!W || W->IsChild()) return nullptr;
-  return reinterpret_cast<HMENU>(W->Id);
-}
-
-BOOL SetMenu(HWND AWnd, HMENU AMenu) {
-  TWnd* W = WndFromHandle(AWnd);
-  if (!W) return FALSE;
-  if (W->IsChild()) {
-    SetLastError(ERROR_INVALID_MENU_HANDLE);
-    return FALSE;
-  }
-  W->Id = reinterpret_cast<LONG_PTR>(AMenu);
-  // The menu bar's height changes the client area.
-  WinPosSet(W, nullptr, 0, 0, 0, 0,
-            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  return TRUE;
-}
-
-BOOL DrawMenuBar(HWND AWnd) {
-  TWnd* W = WndFromHandle(AWnd);
-  if (!W) return FALSE;
-  TFrameLayout L = NcLayoutOf(W);
-  if (RectEmpty(L.MenuBar)) return TRUE;
-  RECT R =
-      RectOffset(L.MenuBar, -(W->Client.left - W->Window.left), -(W->Client.top - W->Window.top));
-  PaintInvalidate(W, TRgnData(R), RDW_INVALIDATE | RDW_FRAME);
-  return TRUE;
 }
 
 BOOL FlashWindow(HWND AWnd, BOOL /*AInvert*/) { return IsWindow(AWnd); }

@@ -359,6 +359,7 @@ TEST_F(MessageTest, KeyMessagesCarryKeyDataAndTheKeyStateOfTheirTime) {
         {WM_KEYUP, posted | wparam, VK_SHIFT},
         {WM_SYSKEYDOWN, posted | wparam, VK_MENU},
         {WM_SYSKEYDOWN, posted | wparam | lparam, 'F', 1 | ScanF | (1 << 29)},
+        {WM_SYSCOMMAND, sent | defwinproc | wparam | lparam, SC_KEYMENU, 'f'},
         {WM_SYSKEYUP, posted | wparam | lparam, 'F',
          static_cast<LPARAM>(static_cast<LONG>(1 | ScanF | (1 << 29) | (1 << 30) | (1u << 31)))},
         {WM_SYSKEYUP, posted | wparam, VK_MENU}}});

@@ -265,7 +265,8 @@ TEST_F(WinPosTest, TopLevelWindowsHaveNoFrameOnTheHeadlessScreen) {
   };
   for (const TCase& C : Cases) {
     HWND W = Make(C.Style, Bounds(10, 10, 300, 200), nullptr, 0, C.ExStyle);
-    if (C.Menu) SetMenu(W, reinterpret_cast<HMENU>(1));
+    HMENU Bar = C.Menu ? CreateMenu() : nullptr;
+    if (Bar) SetMenu(W, Bar);
     RECT R;
     GetClientRect(W, &R);
     EXPECT_EQ(R, C.Client) << std::hex << C.Style << " " << C.ExStyle;
@@ -274,7 +275,10 @@ TEST_F(WinPosTest, TopLevelWindowsHaveNoFrameOnTheHeadlessScreen) {
     if (!(C.Style & WS_VSCROLL)) {
       EXPECT_EQ(A.right - A.left, 300) << std::hex << C.Style;
     }
-    if (C.Menu) SetMenu(W, nullptr);
+    if (Bar) {
+      SetMenu(W, nullptr);
+      DestroyMenu(Bar);
+    }
     DestroyWindow(W);
   }
   // A child window draws its own caption and frame.

@@ -373,6 +373,7 @@ String HeadlessTestEnd() {
     Add(Format("%d window(s) left (top-level: %s)", {static_cast<int>(Windows.size()), Names}));
   }
   if (size_t N = HookCount()) Add(Format("%d hook(s) left", {static_cast<int>(N)}));
+  if (size_t N = MenuCount()) Add(Format("%d menu(s) left", {static_cast<int>(N)}));
   size_t TimersLeft = TimerKillAllExcept([](HWND H) {
     TWnd* W = WndFind(H);
     return W && IsKept(W);
@@ -394,6 +395,7 @@ String HeadlessTestEnd() {
     if (WndFind(H)) DestroyWindow(H);
   for (HWND H : Left())
     if (WndFind(H)) DestroyWindow(H);
+  MenuDestroyAll();
   HookRemoveAll();
   ClipboardClearAll();
   MsgClearAll();
