@@ -600,9 +600,11 @@ void TReader::ReadOrdinalProp(TPersistent* AInstance, PPropInfo AProp) {
       } else {
         Value = ReadInteger();
       }
-      SetOrdProp(
-          AInstance, AProp,
-          Type->OrdType == otULong ? NativeInt(static_cast<Cardinal>(Value)) : NativeInt(Value));
+      // A value outside the type's range (Cursor = 70000 for a 16-bit TCursor) is damage, not
+      // something to wrap silently into another value.
+      Int64 Wide = Type->OrdType == otULong ? Int64(static_cast<Cardinal>(Value)) : Int64(Value);
+      if (Wide < Type->MinValue || Wide > Type->MaxValue) PropValueError();
+      SetOrdProp(AInstance, AProp, NativeInt(Wide));
       break;
     }
     case tkChar:

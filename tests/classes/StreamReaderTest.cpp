@@ -688,6 +688,10 @@ TEST_F(StreamReaderTest, DamagedInput) {
                Prop("Int", std::string("\x13\x00\x00\x00\x00\x01\x00\x00\x00", 9))) +
            '\0',
        "EReadError", "Invalid property value"},
+      // A Byte property must not wrap 300 into 44.
+      {"integer outside its type's range",
+       Head + Rec("TStThing", "T", Prop("Tiny", std::string("\x03\x2C\x01", 3))) + '\0',
+       "EReadError", "Invalid property value"},
       {"invalid name", Head + Rec("TStThing", "1st") + '\0', "EComponentError",
        "''1st'' is not a valid component name"},
       {"deep nesting", Head + Deep, "EReadError", "Stream nesting is deeper than 256 levels"},

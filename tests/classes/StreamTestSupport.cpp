@@ -74,6 +74,7 @@ REGISTER_CLASS(TStThing, "StreamTests") {
   B.Property("Ratio", &TStThing::GetRatio, &TStThing::SetRatio);
   B.Property("Precise", &TStThing::GetPrecise, &TStThing::SetPrecise);
   B.Property("Small", &TStThing::GetSmall, &TStThing::SetSmall);
+  B.Property("Tiny", TypeInfo(Byte), &TStThing::GetTiny, &TStThing::SetTiny).Default(0);
   B.Property("Money", TypeInfo(Currency), &TStThing::GetMoney, &TStThing::SetMoney);
   B.Property("When", TypeInfo(TDateTime), &TStThing::GetWhen, &TStThing::SetWhen);
   B.Property("Text", &TStThing::GetText, &TStThing::SetText);

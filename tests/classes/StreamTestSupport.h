@@ -92,6 +92,8 @@ class TStThing : public TComponent {
   void SetPrecise(Extended AValue) { FPrecise = AValue; }
   Single GetSmall() const { return FSmall; }
   void SetSmall(Single AValue) { FSmall = AValue; }
+  Byte GetTiny() const { return FTiny; }
+  void SetTiny(Byte AValue) { FTiny = AValue; }
   Currency GetMoney() const { return FMoney; }
   void SetMoney(Currency AValue) { FMoney = AValue; }
   TDateTime GetWhen() const { return FWhen; }
@@ -128,6 +130,7 @@ class TStThing : public TComponent {
   Double FRatio = 0;
   Extended FPrecise = 0;
   Single FSmall = 0;
+  Byte FTiny = 0;
   Currency FMoney;
   TDateTime FWhen = 0;
   String FText;
