@@ -11,12 +11,9 @@
 
 DEFINE_CLASS(TBasicActionLink, "Classes") {}
 
-REGISTER_CLASS(TBasicAction, "Classes") {
-  B.Property("OnExecute", TypeInfo(TNotifyEvent), &TBasicAction::GetOnExecute,
-             &TBasicAction::SetOnExecute);
-  B.Property("OnUpdate", TypeInfo(TNotifyEvent), &TBasicAction::GetOnUpdate,
-             &TBasicAction::SetOnUpdate);
-}
+// The events are public, not published: the action classes publish them after their own
+// properties, which is where the framework's streams have them.
+REGISTER_CLASS(TBasicAction, "Classes") {}
 
 // [SECTION] TBasicActionLink ---------------------------------------------------------------------
 

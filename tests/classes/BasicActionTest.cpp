@@ -107,20 +107,19 @@ TEST(BasicActionTest, ExecuteAndUpdateRunTheirHandlersAndSaySo) {
   Action->Free();
 }
 
-TEST(BasicActionTest, EventsArePublishedAndAHandlerSetByNameReachesTheLinks) {
+// The events are public: the action classes publish them after their own properties, so that
+// streams list OnExecute last, as the framework's do.
+TEST(BasicActionTest, EventsArePublicAndAHandlerReachesTheLinks) {
   EXPECT_EQ(FindClass("TBasicAction"), TBasicAction::StaticClass());
-  for (const char* Name : {"OnExecute", "OnUpdate"}) {
-    PPropInfo Prop = GetPropInfo(TBasicAction::StaticClass(), Name);
-    ASSERT_NE(Prop, nullptr) << Name;
-    EXPECT_EQ(Prop->PropType, TypeInfo(TNotifyEvent));
-  }
+  for (const char* Name : {"OnExecute", "OnUpdate"})
+    EXPECT_EQ(GetPropInfo(TBasicAction::StaticClass(), Name), nullptr) << Name;
   TBasicAction* Action = TBasicAction::Create(nullptr);
   TRecordingLink* Link = TRecordingLink::Create(nullptr);
   Link->SetAction(Action);
   THandlerObject* H = THandlerObject::Create();
   auto Handler = TNotifyEvent::Bind<&THandlerObject::Execute>(H);
-  SetMethodProp(Action, "OnExecute", Handler);
-  EXPECT_EQ(GetMethodProp(Action, "OnExecute"), static_cast<TMethod>(Handler));
+  Action->SetOnExecute(Handler);
+  EXPECT_EQ(static_cast<TMethod>(Action->GetOnExecute()), static_cast<TMethod>(Handler));
   Action->SetOnExecute(Handler);  // the same handler again tells nobody
   Action->SetOnExecute(nullptr);
   EXPECT_EQ(Link->Log, "exec+;change;exec-;change;");
