@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+DEFINE_INTEGER_TYPEINFO(TImageIndex)
 DEFINE_ENUM_TYPEINFO(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent)
 DEFINE_ENUM_TYPEINFO(TImageType, itImage, itMask)
 DEFINE_ENUM_TYPEINFO(TColorDepth, cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit)

@@ -8,6 +8,11 @@
 
 #include <vector>
 
+// The position of an image in an image list; -1 for none. A type of its own, so that editors can
+// offer the list's images.
+using TImageIndex = Integer;
+DECLARE_TYPEINFO(TImageIndex);
+
 class TCustomImageList;
 
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
