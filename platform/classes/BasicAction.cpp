@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+DEFINE_METHOD_TYPEINFO(TActionEvent, "Action: TBasicAction; var Handled: Boolean")
+
 DEFINE_CLASS(TBasicActionLink, "Classes") {}
 
 // The events are public, not published: the action classes publish them after their own

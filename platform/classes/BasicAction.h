@@ -54,6 +54,10 @@ class TBasicActionLink : public TObject {
 
 using TBasicActionLinkClass = TClassOf<TBasicActionLink>;
 
+// An action list's or the application's say in running or updating an action: Handled ends it.
+using TActionEvent = TEvent<void(TBasicAction* Action, bool& Handled)>;
+DECLARE_TYPEINFO(TActionEvent);
+
 // An action: OnExecute does the work and OnUpdate refreshes the action's state when the
 // application is idle. Clients follow it through TBasicActionLink objects registered with it.
 class TBasicAction : public TComponent {

@@ -24,7 +24,6 @@ TApplicationActionHooks ApplicationActionHooks;
 // [SECTION] Registration ------------------------------------------------------------------------
 
 DEFINE_ENUM_TYPEINFO(TActionListState, asNormal, asSuspended, asSuspendedEnabled)
-DEFINE_METHOD_TYPEINFO(TActionEvent, "Action: TBasicAction; var Handled: Boolean")
 DEFINE_METHOD_TYPEINFO(THintEvent, "var HintStr: string; var CanShow: Boolean")
 
 REGISTER_CLASS(TContainedAction, "ActnList") {

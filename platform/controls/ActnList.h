@@ -51,9 +51,6 @@ class TReader;
 enum TActionListState { asNormal, asSuspended, asSuspendedEnabled };
 DECLARE_TYPEINFO(TActionListState);
 
-// An action list's or the application's handler: Handled (false on entry) ends the chain.
-using TActionEvent = TEvent<void(TBasicAction* Action, bool& Handled)>;
-DECLARE_TYPEINFO(TActionEvent);
 // An action's hint is about to show: the handler may change the text or forbid it.
 using THintEvent = TEvent<void(String& HintStr, bool& CanShow)>;
 DECLARE_TYPEINFO(THintEvent);

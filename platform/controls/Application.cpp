@@ -21,6 +21,7 @@
 
 #include "controls/Application.h"
 
+#include "controls/ActnList.h"
 #include "controls/Forms.h"
 #include "controls/HintWindow.h"
 #include "controls/Screen.h"
@@ -28,6 +29,34 @@
 #include <cstdio>
 
 DEFINE_CLASS(TApplication, "Forms") {}
+
+bool TApplication::ExecuteAction(TBasicAction* AAction) {
+  bool Handled = false;
+  FOnActionExecute(AAction, Handled);
+  return Handled;
+}
+
+bool TApplication::UpdateAction(TBasicAction* AAction) {
+  bool Handled = false;
+  FOnActionUpdate(AAction, Handled);
+  return Handled;
+}
+
+namespace {
+
+// The action chains ask the application only when it exists: an action run before anything
+// made the application does not make one.
+const bool GActionHooks = [] {
+  ApplicationActionHooks.ExecuteAction = [](TBasicAction* AAction) {
+    return Application && Application->ExecuteAction(AAction);
+  };
+  ApplicationActionHooks.UpdateAction = [](TBasicAction* AAction) {
+    return Application && Application->UpdateAction(AAction);
+  };
+  return true;
+}();
+
+}  // namespace
 
 namespace {
 

@@ -106,7 +106,16 @@ class TApplication : public TComponent {
   // The hint window's test of a message taken from the queue: true ends the hint.
   bool IsHintMsg(MSG& AMsg);
 
+  // The application's say in running and updating any action, after the action's list and
+  // before the action's own handler: OnActionExecute / OnActionUpdate; true when handled.
+  virtual bool ExecuteAction(TBasicAction* AAction);
+  virtual bool UpdateAction(TBasicAction* AAction);
+
   // [Events]
+  TActionEvent GetOnActionExecute() const { return FOnActionExecute; }
+  void SetOnActionExecute(TActionEvent AValue) { FOnActionExecute = AValue; }
+  TActionEvent GetOnActionUpdate() const { return FOnActionUpdate; }
+  void SetOnActionUpdate(TActionEvent AValue) { FOnActionUpdate = AValue; }
   TIdleEvent GetOnIdle() const { return FOnIdle; }
   void SetOnIdle(TIdleEvent AValue) { FOnIdle = AValue; }
   TExceptionEvent GetOnException() const { return FOnException; }
@@ -169,6 +178,8 @@ class TApplication : public TComponent {
   bool FRunning = false;
   bool FShowingException = false;
   TIdleEvent FOnIdle;
+  TActionEvent FOnActionExecute;
+  TActionEvent FOnActionUpdate;
   TExceptionEvent FOnException;
   TMessageEvent FOnMessage;
   TNotifyEvent FOnHint;

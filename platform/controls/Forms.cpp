@@ -593,6 +593,7 @@ void TCustomForm::BeforeDestruction() {
 
 void TCustomForm::Destroy() {
   if (FModalAlive) *FModalAlive = false;
+  for (bool* Run : FHandlerRuns) *Run = false;
   if (Application && Application->GetMainForm() == this) Application->FMainForm = nullptr;
   if (Screen) Screen->RemoveForm(this);
   FActionHandlers.clear();
@@ -811,14 +812,32 @@ bool TCustomForm::IsShortCut(TWMKey& AMessage) {
   FOnShortCut(AMessage, Handled);
   if (Handled) return true;
   if (FMenu && FormMenuHooks.IsShortCut && FormMenuHooks.IsShortCut(FMenu, AMessage)) return true;
-  // A handler may leave (or free itself) while it runs: ask a copy.
+  return ForEachActionHandler(
+      [&](IFormActionHandler* H) { return H->FormShortCut(this, AMessage); });
+}
+
+// Asks every action handler in the order they joined until one answers true. A handler may leave,
+// free itself or free the whole form while it runs: the run asks a copy, skips handlers that left
+// and stops when the form is gone.
+template <class F>
+bool TCustomForm::ForEachActionHandler(F AFunc) {
+  bool Alive = true;
+  FHandlerRuns.push_back(&Alive);
   std::vector<IFormActionHandler*> Handlers = FActionHandlers;
-  for (IFormActionHandler* H : Handlers) {
-    if (std::find(FActionHandlers.begin(), FActionHandlers.end(), H) == FActionHandlers.end())
-      continue;
-    if (H->FormShortCut(this, AMessage)) return true;
+  bool Answered = false;
+  try {
+    for (IFormActionHandler* H : Handlers) {
+      if (std::find(FActionHandlers.begin(), FActionHandlers.end(), H) == FActionHandlers.end())
+        continue;
+      Answered = AFunc(H);
+      if (!Alive || Answered) break;
+    }
+  } catch (...) {
+    if (Alive) FHandlerRuns.pop_back();
+    throw;
   }
-  return false;
+  if (Alive) FHandlerRuns.pop_back();
+  return Answered;
 }
 
 void TCustomForm::AddActionHandler(IFormActionHandler* AHandler) {
@@ -834,10 +853,10 @@ void TCustomForm::RemoveActionHandler(IFormActionHandler* AHandler) {
 
 void TCustomForm::UpdateActions() {
   if (IsDesigning()) return;
-  std::vector<IFormActionHandler*> Handlers = FActionHandlers;
-  for (IFormActionHandler* H : Handlers)
-    if (std::find(FActionHandlers.begin(), FActionHandlers.end(), H) != FActionHandlers.end())
-      H->FormUpdateActions(this);
+  ForEachActionHandler([&](IFormActionHandler* H) {
+    H->FormUpdateActions(this);
+    return false;
+  });
 }
 
 // [SECTION] TCustomForm: window and appearance ----------------------------------------------------

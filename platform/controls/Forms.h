@@ -431,6 +431,10 @@ class TCustomForm : public TScrollingWinControl {
   std::vector<IFormActionHandler*> FActionHandlers;
   // Cleared when the form is freed inside its own modal loop.
   bool* FModalAlive = nullptr;
+  // One flag per run over the action handlers on the stack: a handler may free the form.
+  std::vector<bool*> FHandlerRuns;
+  template <class F>
+  bool ForEachActionHandler(F AFunc);
   TModalResult FModalResult = mrNone;
   TFormState FFormState;
   TFormBorderStyle FBorderStyle = bsSizeable;

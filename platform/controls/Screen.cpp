@@ -78,13 +78,29 @@ HCURSOR StandardCursor(Integer ANumber) {
   return nullptr;
 }
 
+// The system's user-interface fonts, as the desktop reports them.
+void TakeSystemFont(TFont* AFont, const LOGFONT& ALogFont, TColor AColor) {
+  AFont->SetName(ALogFont.lfFaceName);
+  AFont->SetHeight(ALogFont.lfHeight);
+  AFont->SetColor(AColor);
+}
+
 }  // namespace
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
   FHintFont = TFont::Create();
   FMenuFont = TFont::Create();
   FIconFont = TFont::Create();
-  // The hint, menu and icon fonts start as the graphics layer's default font (Tahoma, -11).
+  // Hints use the status font, menus the menu font, icons the icon-title font.
+  NONCLIENTMETRICS Metrics{};
+  Metrics.cbSize = sizeof(Metrics);
+  if (SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(Metrics), &Metrics, 0)) {
+    TakeSystemFont(FHintFont, Metrics.lfStatusFont, clInfoText);
+    TakeSystemFont(FMenuFont, Metrics.lfMenuFont, clMenuText);
+  }
+  LOGFONT IconFont{};
+  if (SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof(IconFont), &IconFont, 0))
+    TakeSystemFont(FIconFont, IconFont, clWindowText);
 }
 
 void TScreen::Destroy() {

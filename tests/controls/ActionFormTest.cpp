@@ -154,6 +154,31 @@ TEST_F(ActionFormTest, IdleUpdatesEveryActionOfTheFormsLists) {
   EXPECT_EQ(Sink.Trace, "");
 }
 
+// An update handler that frees the whole form ends the run over the form's lists: the lists
+// after it belong to the freed form and are never asked.
+TEST_F(ActionFormTest, AnUpdateThatFreesTheFormEndsTheRun) {
+  struct TFreer {
+    TForm** Form;
+    TActSink* Sink;
+    void Free(TObject*) {
+      Sink->Add("free");
+      TForm* F = *Form;
+      *Form = nullptr;
+      F->Free();
+    }
+  } Freer{&Form, &Sink};
+  NewAction("Closer")->SetOnUpdate(TNotifyEvent::Bind<&TFreer::Free>(&Freer));
+  TActionList* Second = TActionList::Create(Form);
+  NewAction("Late")->SetActionList(Second);
+  ShowAndFocus();
+  Sink.Trace.clear();
+  Idle();
+  // Freeing the form queued messages of its own, so the loop never had to wait for the step.
+  TestScreen().ClearSteps();
+  EXPECT_EQ(Form, nullptr);
+  EXPECT_EQ(Sink.Trace, "free ");
+}
+
 TEST_F(ActionFormTest, ShortCutFromTheFocusedControlRunsTheAction) {
   NewAction("Cut", TextToShortCut("Ctrl+X"));
   TAction* Paste = NewAction("Paste", TextToShortCut("Ctrl+V"));

@@ -9,6 +9,7 @@
 #include "classes/StreamFormat.h"
 #include "classes/Writer.h"
 #include "controls/ActnList.h"
+#include "controls/Application.h"
 #include "rtl/Streams.h"
 #include "support/WinTest.h"
 
@@ -138,30 +139,32 @@ TEST_F(ActionTest, ExecuteAndUpdateChains) {
   EXPECT_TRUE(A->Update());
   EXPECT_EQ(Root->Trace, "lAct ");
 
-  // The application's part comes between the list and the action.
-  static String* AppTrace;
-  static bool AppHandles;
-  AppTrace = &Root->Trace;
-  AppHandles = true;
-  TApplicationActionHooks Saved = ApplicationActionHooks;
-  ApplicationActionHooks.ExecuteAction = [](TBasicAction* B) {
-    *AppTrace += "P" + B->GetName() + " ";
-    return AppHandles;
-  };
-  ApplicationActionHooks.UpdateAction = [](TBasicAction* B) {
-    *AppTrace += "p" + B->GetName() + " ";
-    return AppHandles;
-  };
+  // The application's OnActionExecute / OnActionUpdate come between the list and the action.
+  struct TAppHandlers {
+    String* Trace;
+    bool Handles = true;
+    void Execute(TBasicAction* B, bool& Handled) {
+      *Trace += "P" + B->GetName() + " ";
+      Handled = Handles;
+    }
+    void Update(TBasicAction* B, bool& Handled) {
+      *Trace += "p" + B->GetName() + " ";
+      Handled = Handles;
+    }
+  } App{&Root->Trace};
+  Application->SetOnActionExecute(TActionEvent::Bind<&TAppHandlers::Execute>(&App));
+  Application->SetOnActionUpdate(TActionEvent::Bind<&TAppHandlers::Update>(&App));
   Root->ListHandlesUpdate = false;
   Root->ListHandlesExecute = false;
   Root->Trace.clear();
   EXPECT_TRUE(A->Execute());
   EXPECT_EQ(Root->Trace, "lAct pAct LAct PAct ");
-  AppHandles = false;
+  App.Handles = false;
   Root->Trace.clear();
   EXPECT_TRUE(A->Execute());
   EXPECT_EQ(Root->Trace, "lAct pAct uAct LAct PAct AAct ");
-  ApplicationActionHooks = Saved;
+  Application->SetOnActionExecute(nullptr);
+  Application->SetOnActionUpdate(nullptr);
 }
 
 TEST_F(ActionTest, NobodyHandlesAnActionWithoutHandlers) {

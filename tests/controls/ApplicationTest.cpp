@@ -214,7 +214,11 @@ TEST(ScreenTest, TheDesktopAndItsFontsAndCursors) {
   EXPECT_GE(Fonts->IndexOf("Tahoma"), 0);
   EXPECT_GE(Fonts->IndexOf("Liberation Sans"), 0);
   EXPECT_EQ(Screen->GetImes()->GetCount(), 0);
-  EXPECT_EQ(Screen->GetHintFont()->GetName(), "Tahoma");
+  // The system's status and menu fonts: Segoe UI 9 pt.
+  EXPECT_EQ(Screen->GetHintFont()->GetName(), "Segoe UI");
+  EXPECT_EQ(Screen->GetHintFont()->GetHeight(), -12);
+  EXPECT_EQ(Screen->GetHintFont()->GetColor(), clInfoText);
+  EXPECT_EQ(Screen->GetMenuFont()->GetName(), "Segoe UI");
   EXPECT_EQ(Screen->GetCursors(crHandPoint), LoadCursor(nullptr, IDC_HAND));
   EXPECT_EQ(Screen->GetCursors(crIBeam), LoadCursor(nullptr, IDC_IBEAM));
   EXPECT_EQ(Screen->GetCursors(crSizeAll), LoadCursor(nullptr, IDC_SIZEALL));
