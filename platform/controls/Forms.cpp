@@ -68,11 +68,16 @@ REGISTER_CLASS(TScrollingWinControl, "Forms") {}
 REGISTER_CLASS(TCustomForm, "Forms") {}
 
 REGISTER_CLASS(TForm, "Forms") {
+  // A form that scrolls keeps its outer size, any other its client size.
+  B.Property("Width", TypeInfo(Integer), &TControl::GetWidth, &TControl::SetWidth)
+      .Stored(&TCustomForm::IsFormSizeStored);
+  B.Property("Height", TypeInfo(Integer), &TControl::GetHeight, &TControl::SetHeight)
+      .Stored(&TCustomForm::IsFormSizeStored);
   B.Property("ActiveControl", &TCustomForm::GetActiveControl, &TCustomForm::SetActiveControl);
   PublishControlProperties(B, {"Align", "Anchors"});
   B.Property("AutoScroll", TypeInfo(Boolean), &TCustomForm::GetAutoScroll,
              &TCustomForm::SetAutoScroll)
-      .Default(1);
+      .Default(0);
   PublishControlProperties(B, {"AutoSize", "BiDiMode"});
   B.Property("BorderIcons", TypeInfo(TBorderIcons), &TCustomForm::GetBorderIcons,
              &TCustomForm::SetBorderIcons)
@@ -82,13 +87,18 @@ REGISTER_CLASS(TForm, "Forms") {
       .Default(bsSizeable);
   PublishControlProperties(B, {"BorderWidth", "Caption"});
   B.Property("ClientHeight", TypeInfo(Integer), &TCustomForm::GetClientHeight,
-             &TCustomForm::SetClientHeight);
+             &TCustomForm::SetClientHeight)
+      .Stored(&TCustomForm::IsClientSizeStored);
   B.Property("ClientWidth", TypeInfo(Integer), &TCustomForm::GetClientWidth,
-             &TCustomForm::SetClientWidth);
+             &TCustomForm::SetClientWidth)
+      .Stored(&TCustomForm::IsClientSizeStored);
+  // Form files always name a form's colour.
   PublishControlProperties(B, {"Color"});
-  B.Default(clBtnFace);
+  B.NoDefaultValue();
   PublishControlProperties(B, {"Constraints", "Ctl3D", "DoubleBuffered", "DragKind", "DragMode",
-                               "Enabled", "ParentFont", "Font"});
+                               "Enabled", "ParentFont"});
+  B.Default(0);
+  PublishControlProperties(B, {"Font"});
   B.Property("FormStyle", TypeInfo(TFormStyle), &TCustomForm::GetFormStyle,
              &TCustomForm::SetFormStyle)
       .Default(fsNormal);
@@ -100,8 +110,10 @@ REGISTER_CLASS(TForm, "Forms") {
              &TCustomForm::SetOldCreateOrder)
       .Default(0);
   PublishControlProperties(B, {"ParentBiDiMode"});
+  // Written with the text height after everything published (DefineProperties).
   B.Property("PixelsPerInch", TypeInfo(Integer), &TCustomForm::GetPixelsPerInch,
-             &TCustomForm::SetPixelsPerInch);
+             &TCustomForm::SetPixelsPerInch)
+      .Stored(false);
   B.Property("Position", TypeInfo(TPosition), &TCustomForm::GetPosition, &TCustomForm::SetPosition)
       .Default(poDefaultPosOnly);
   B.Property("Scaled", TypeInfo(Boolean), &TCustomForm::GetScaled, &TCustomForm::SetScaled)
@@ -567,6 +579,8 @@ void TCustomForm::InitForm() {
   SetColor(clBtnFace);
   SetParentColor(false);
   SetParentFont(false);
+  // New forms size themselves by their client area and scroll only when asked to.
+  FAutoScroll = false;
   FPixelsPerInch = 96;
 }
 

@@ -346,6 +346,9 @@ class TCustomForm : public TScrollingWinControl {
   // Forms are never scaled: the value is kept for the stream only.
   bool GetScaled() const { return FScaled; }
   void SetScaled(bool AValue) { FScaled = AValue; }
+  // Which size a form file holds: the outer one when the form scrolls, else the client size.
+  bool IsFormSizeStored() const;
+  bool IsClientSizeStored() const;
   Integer GetPixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(Integer AValue) { FPixelsPerInch = AValue; }
   bool GetOldCreateOrder() const { return FOldCreateOrder; }
@@ -384,7 +387,7 @@ class TCustomForm : public TScrollingWinControl {
 
  protected:
   // TPersistent overrides
-  // Reads (and drops) the stored TextHeight of other implementations' layouts.
+  // PixelsPerInch and TextHeight, after the published properties.
   void DefineProperties(TFiler* AFiler) override;
   // TComponent overrides
   void Loaded() override;
@@ -415,6 +418,9 @@ class TCustomForm : public TScrollingWinControl {
   void CloseModal();
   bool SendFocusMessage(TControl* AControl, UINT AMsg);
   void ReadTextHeight(TReader* AReader);
+  void WriteTextHeight(TWriter* AWriter);
+  void ReadPixelsPerInch(TReader* AReader);
+  void WritePixelsPerInch(TWriter* AWriter);
   // Message handlers (TCustomForm's switch in Dispatch)
   void WMActivate(TWMActivate& Message);
   void WMClose(TMessage& Message);
@@ -443,6 +449,8 @@ class TCustomForm : public TScrollingWinControl {
   TPosition FPosition = poDefaultPosOnly;
   TWindowState FWindowState = wsNormal;
   Integer FPixelsPerInch = 96;
+  // The text height a form file gave (0: none; the font's own is written).
+  Integer FTextHeight = 0;
   Integer FFocusCount = 0;
   bool FActive = false;
   bool FKeyPreview = false;

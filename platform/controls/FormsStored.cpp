@@ -126,14 +126,40 @@ void TCustomForm::ReadStoredLayout() {
 
 void TCustomForm::DefineProperties(TFiler* AFiler) {
   inherited::DefineProperties(AFiler);
+  // Form files end a form's properties with the resolution and the text height it was designed
+  // with. Forms are not scaled, so both are only kept and written back.
+  AFiler->DefineProperty("PixelsPerInch", TReaderProc::Bind<&TCustomForm::ReadPixelsPerInch>(this),
+                         TWriterProc::Bind<&TCustomForm::WritePixelsPerInch>(this), true);
   AFiler->DefineProperty("TextHeight", TReaderProc::Bind<&TCustomForm::ReadTextHeight>(this),
-                         TWriterProc(), false);
+                         TWriterProc::Bind<&TCustomForm::WriteTextHeight>(this), true);
 }
 
-void TCustomForm::ReadTextHeight(TReader* AReader) {
-  // Forms are not scaled, so the text height they were designed with does not matter.
-  AReader->ReadInteger();
+void TCustomForm::ReadPixelsPerInch(TReader* AReader) { FPixelsPerInch = AReader->ReadInteger(); }
+void TCustomForm::WritePixelsPerInch(TWriter* AWriter) { AWriter->WriteInteger(FPixelsPerInch); }
+
+void TCustomForm::ReadTextHeight(TReader* AReader) { FTextHeight = AReader->ReadInteger(); }
+
+void TCustomForm::WriteTextHeight(TWriter* AWriter) {
+  Integer Height = FTextHeight;
+  if (Height <= 0) {
+    // Never read: the height of the form's font as the screen measures it.
+    HDC DC = GetDC(nullptr);
+    HGDIOBJ Old = SelectObject(DC, GetFont()->GetHandle());
+    TEXTMETRIC Metrics{};
+    GetTextMetrics(DC, &Metrics);
+    SelectObject(DC, Old);
+    ReleaseDC(nullptr, DC);
+    Height = Metrics.tmHeight;
+  }
+  AWriter->WriteInteger(Height);
 }
+
+bool TCustomForm::IsFormSizeStored() const {
+  return GetAutoScroll() || GetHorzScrollBar()->GetRange() != 0 ||
+         GetVertScrollBar()->GetRange() != 0;
+}
+
+bool TCustomForm::IsClientSizeStored() const { return !IsFormSizeStored(); }
 
 void TCustomForm::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
   // The controls first (TWinControl), then the components the form owns that sit on no parent.

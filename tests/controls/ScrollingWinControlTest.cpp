@@ -12,6 +12,9 @@ class ScrollingTest : public ::testing::Test {
   void SetUp() override {
     Form = NewTestForm(300, 200);
     Form->SetBorderStyle(bsNone);
+    // New forms do not scroll unless asked to.
+    EXPECT_FALSE(Form->GetAutoScroll());
+    Form->SetAutoScroll(true);
     Form->Show();
   }
   void TearDown() override { Form->Free(); }

@@ -5,10 +5,12 @@
 
 #include "win/Win_p.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <QStyleFactory>
 
 #include <algorithm>
 #include <cstdlib>
@@ -314,6 +316,20 @@ int THeadlessScreen::IdleTurnLimit() const { return S->IdleLimit; }
 // [SECTION] The test main's entry points ----------------------------------------------------------
 
 void HeadlessTestSetUp() { THeadlessScreen::Install(); }
+
+void THeadlessScreen::InstallForTool() {
+  if (!QCoreApplication::instance()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    static int Argc = 1;
+    static char Name[] = "formwright-tool";
+    static char* Argv[] = {Name, nullptr};
+    static QApplication* App = new QApplication(Argc, Argv);
+    (void)App;
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+  }
+  Install();
+}
 
 void HeadlessTestStart() {
   THeadlessScreen::Install();

@@ -37,6 +37,10 @@ class THeadlessScreen {
   // The one headless screen. Install makes it the window system's back end.
   static THeadlessScreen& Get();
   static void Install();
+  // For command-line tools that work on controls without a display: Qt on its offscreen
+  // platform (made when the program has no Qt application yet; it lives till the program ends)
+  // and this screen as the back end.
+  static void InstallForTool();
   static void Uninstall();
   static bool Installed();
 
