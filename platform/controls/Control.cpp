@@ -16,6 +16,7 @@
 #include "controls/Application.h"
 #include "controls/Controls.h"
 #include "controls/Forms.h"
+#include "controls/Menus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -488,6 +489,16 @@ void TControl::SetHelpContext(THelpContext AValue) {
 TPopupMenu* TControl::GetPopupMenuProp() const { return FExtra ? FExtra->PopupMenu : nullptr; }
 
 TPopupMenu* TControl::GetPopupMenu() const { return GetPopupMenuProp(); }
+
+TComponent* TControl::GetPopupMenuComponent() const {
+  TPopupMenu* Menu = GetPopupMenuProp();
+  return Menu ? static_cast<TComponent*>(Menu) : nullptr;
+}
+
+void TControl::SetPopupMenuComponent(TComponent* AValue) {
+  if (AValue && !dynamic_cast<TPopupMenu*>(AValue)) throw EInvalidCast("Invalid class typecast");
+  SetPopupMenu(static_cast<TPopupMenu*>(AValue));
+}
 
 void TControl::SetPopupMenu(TPopupMenu* AValue) {
   if (GetPopupMenuProp() == AValue) return;

@@ -724,6 +724,11 @@ class TControl : public TComponent {
   // it is used. The reference is watched: freeing the menu clears it.
   TPopupMenu* GetPopupMenuProp() const;
   void SetPopupMenu(TPopupMenu* AValue);
+  // The published PopupMenu as a component: the menus unit's class is not known here, and its
+  // type information comes from PopupMenuTypeInfo. A component that is no popup menu is refused
+  // with EInvalidCast.
+  TComponent* GetPopupMenuComponent() const;
+  void SetPopupMenuComponent(TComponent* AValue);
   virtual TPopupMenu* GetPopupMenu() const;
 
   // Caption and Text are the same text (WM_SETTEXT / WM_GETTEXT underneath).
@@ -1325,6 +1330,7 @@ extern TPopupMenuHooks PopupMenuHooks;
 //   }
 //
 // Known names: Align, Anchors, AutoSize, BiDiMode, Caption, Color, Constraints, DragCursor,
+// PopupMenu,
 // DragKind, DragMode, Enabled, Font, ParentBiDiMode, ParentColor, ParentFont, ParentShowHint,
 // ShowHint, StyleElements, Text, Visible, OnClick, OnContextPopup, OnDblClick,
 // OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseEnter, OnMouseLeave, OnMouseMove,
@@ -1336,10 +1342,16 @@ namespace fw_detail {
 [[noreturn]] void RaiseUnknownControlProperty(const char* AName);
 }  // namespace fw_detail
 
+// TPopupMenu's type information (the menus unit defines it).
+PTypeInfo PopupMenuTypeInfo();
+
 template <class C>
 void PublishControlProperty(TClassBuilder<C>& B, const char* N) {
   auto Is = [N](const char* AName) { return std::string_view(N) == AName; };
-  if (Is("Align"))
+  if (Is("PopupMenu"))
+    B.Property("PopupMenu", PopupMenuTypeInfo(), &TControl::GetPopupMenuComponent,
+               &TControl::SetPopupMenuComponent);
+  else if (Is("Align"))
     B.Property("Align", TypeInfo(TAlign), &TControl::GetAlign, &TControl::SetAlign).Default(alNone);
   else if (Is("Anchors"))
     B.Property("Anchors", TypeInfo(TAnchors), &TControl::GetAnchors, &TControl::SetAnchors)

@@ -15,6 +15,7 @@
 // [SECTION] TCustomForm: messages
 
 #include "controls/Forms.h"
+#include "controls/Menus.h"
 
 #include "controls/Application.h"
 #include "controls/Screen.h"
@@ -106,6 +107,7 @@ REGISTER_CLASS(TForm, "Forms") {
   B.Property("KeyPreview", TypeInfo(Boolean), &TCustomForm::GetKeyPreview,
              &TCustomForm::SetKeyPreview)
       .Default(0);
+  B.Property("Menu", &TCustomForm::GetMenu, &TCustomForm::SetMenu);
   B.Property("OldCreateOrder", TypeInfo(Boolean), &TCustomForm::GetOldCreateOrder,
              &TCustomForm::SetOldCreateOrder)
       .Default(0);
@@ -114,6 +116,7 @@ REGISTER_CLASS(TForm, "Forms") {
   B.Property("PixelsPerInch", TypeInfo(Integer), &TCustomForm::GetPixelsPerInch,
              &TCustomForm::SetPixelsPerInch)
       .Stored(false);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("Position", TypeInfo(TPosition), &TCustomForm::GetPosition, &TCustomForm::SetPosition)
       .Default(poDefaultPosOnly);
   B.Property("Scaled", TypeInfo(Boolean), &TCustomForm::GetScaled, &TCustomForm::SetScaled)
@@ -1218,6 +1221,17 @@ TModalResult TCustomForm::ShowModal() {
 
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_COMMAND:
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+      // The main menu's messages; in design state the designer had them first and the menu
+      // stays quiet.
+      if (FMenu && !IsDesigning() && FormMenuHooks.MenuMessage &&
+          FormMenuHooks.MenuMessage(FMenu, Message))
+        return;
+      break;
     case WM_ACTIVATE: {
       TWMActivate M(Message);
       WMActivate(M);

@@ -241,6 +241,10 @@ struct TFormMenuHooks {
   bool (*IsShortCut)(TMainMenu* AMenu, TWMKey& AMessage) = nullptr;
   // The form's Menu changed (or its window was made): attach the menu bar to the window.
   void (*MenuChanged)(TCustomForm* AForm) = nullptr;
+  // A menu message of the form's window (WM_COMMAND, WM_INITMENUPOPUP, WM_MENUSELECT,
+  // WM_MEASUREITEM, WM_DRAWITEM) outside design state: true when the menu answered it (Result
+  // set).
+  bool (*MenuMessage)(TMainMenu* AMenu, TMessage& AMessage) = nullptr;
 };
 extern TFormMenuHooks FormMenuHooks;
 
