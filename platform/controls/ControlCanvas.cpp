@@ -209,14 +209,8 @@ void TCustomControl::DestroyWnd() {
 
 // A custom control always paints itself, with or without graphic children.
 void TCustomControl::WMPaint(TWMPaint& Message) {
-  FControlState.Include(csCustomPaint);
-  try {
-    inherited::WMPaint(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  TControlStateScope Painting(this, csCustomPaint);
+  inherited::WMPaint(Message);
 }
 
 void TCustomControl::Paint() {}

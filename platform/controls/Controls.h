@@ -947,6 +947,29 @@ class TControl : public TComponent {
   friend class TPopupMenuLink;
 };
 
+// Holds a control-state flag for the length of a scope, also when the scope is left by an
+// exception: `TControlStateScope Painting(this, csCustomPaint);`.
+class TControlStateScope {
+ public:
+  TControlStateScope(TControl* AControl, TControlStateItem AFlag)
+      : FControl(AControl), FFlag(AFlag) {
+    TControlState S = AControl->GetControlState();
+    S.Include(AFlag);
+    AControl->SetControlState(S);
+  }
+  ~TControlStateScope() {
+    TControlState S = FControl->GetControlState();
+    S.Exclude(FFlag);
+    FControl->SetControlState(S);
+  }
+  TControlStateScope(const TControlStateScope&) = delete;
+  TControlStateScope& operator=(const TControlStateScope&) = delete;
+
+ private:
+  TControl* FControl;
+  TControlStateItem FFlag;
+};
+
 // [SECTION] TWinControl --------------------------------------------------------------------------
 
 struct TWinControlExtra;

@@ -703,14 +703,8 @@ void TCustomForm::WMPaint(TWMPaint& Message) {
     inherited::WMPaint(Message);
     return;
   }
-  FControlState.Include(csCustomPaint);
-  try {
-    inherited::WMPaint(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
+  TControlStateScope Painting(this, csCustomPaint);
+  inherited::WMPaint(Message);
 }
 
 TCanvas* TCustomForm::GetCanvas() {

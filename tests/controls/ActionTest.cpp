@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StreamTestText.h"
+
 #include "classes/Classes.h"
 #include "classes/Reader.h"
 #include "classes/StreamFormat.h"
@@ -576,37 +578,7 @@ TEST_F(ActionTest, HandlersThatFreeTheActionOrTheList) {
 // [SECTION] Streaming
 // ------------------------------------------------------------------------------
 
-namespace {
-
-String WriteAsText(TComponent* ARoot) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  TWriter* W = TWriter::Create(Binary, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result;
-  for (char C : Text->DataString())
-    if (C != '\r') Result += C;
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
-
-void ReadFromText(const String& AText, TComponent* ARoot) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  ObjectTextToBinary(Text, Binary);
-  Binary->SetPosition(0);
-  TReader* R = TReader::Create(Binary, 4096);
-  R->ReadRootComponent(ARoot);
-  R->Free();
-  Text->Free();
-  Binary->Free();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST_F(ActionTest, ActionsStreamAsChildrenOfTheirList) {
   Root->SetName("Root");
@@ -642,10 +614,10 @@ TEST_F(ActionTest, ActionsStreamAsChildrenOfTheirList) {
       "  end\n"
       "end\n";
   List->SetOnUpdate(nullptr);
-  EXPECT_EQ(WriteAsText(Root), Expected);
+  EXPECT_EQ(ComponentToPlainText(Root), Expected);
 
   TActRoot* Copy = TActRoot::Create(nullptr);
-  ReadFromText(Expected, Copy);
+  TextToComponent(Expected, Copy);
   auto* L = dynamic_cast<TActionList*>(Copy->FindComponent("ActionList1"));
   ASSERT_NE(L, nullptr);
   ASSERT_EQ(L->GetActionCount(), 2);
@@ -661,7 +633,7 @@ TEST_F(ActionTest, ActionsStreamAsChildrenOfTheirList) {
   ASSERT_NE(Other, nullptr);
   EXPECT_EQ(Other->GetActionList(), nullptr);
   EXPECT_FALSE(Other->GetEnabled());
-  EXPECT_EQ(WriteAsText(Copy), Expected);
+  EXPECT_EQ(ComponentToPlainText(Copy), Expected);
   Copy->Free();
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StreamTestText.h"
+
 #include "classes/Classes.h"
 #include "classes/Reader.h"
 #include "classes/StreamFormat.h"
@@ -25,40 +27,6 @@ class TCurHolder : public TComponent {
  private:
   TCursor FCursor = crDefault;
 };
-
-String ComponentToText(TComponent* AComponent) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  TWriter* W = TWriter::Create(Binary, 4096);
-  W->WriteRootComponent(AComponent);
-  W->Free();
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result = Text->DataString();
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
-
-void TextToComponent(const String& AText, TComponent* AComponent) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TReader* R = nullptr;
-  try {
-    ObjectTextToBinary(Text, Binary);
-    Binary->SetPosition(0);
-    R = TReader::Create(Binary, 4096);
-    R->ReadRootComponent(AComponent);
-  } catch (...) {
-    if (R) R->Free();
-    Text->Free();
-    Binary->Free();
-    throw;
-  }
-  R->Free();
-  Text->Free();
-  Binary->Free();
-}
 
 std::vector<String> AllCursorNames() {
   std::vector<String> Names;

@@ -5,6 +5,7 @@
 // the items, and freeing in both orders.
 
 #include <gtest/gtest.h>
+#include "MenuTestSupport.h"
 
 #include "FormsTestSupport.h"
 #include "controls/Menus.h"
@@ -114,17 +115,6 @@ class MenuFormTest : public ::testing::Test {
     AppPump();
   }
   static void Step(std::function<void()> AStep) { TestScreen().PushStep(std::move(AStep)); }
-  // The popup menu window that shows a handle, nil when none does.
-  static HWND WindowOf(HMENU AMenu) {
-    for (HWND Wnd = GetTopWindow(nullptr); Wnd; Wnd = GetWindow(Wnd, GW_HWNDNEXT)) {
-      char Name[16] = {};
-      GetClassName(Wnd, Name, sizeof(Name));
-      if (String(Name) == "#32768" && IsWindowVisible(Wnd) &&
-          reinterpret_cast<HMENU>(SendMessage(Wnd, MN_GETHMENU, 0, 0)) == AMenu)
-        return Wnd;
-    }
-    return nullptr;
-  }
   static POINT Center(const RECT& R) {
     return POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2};
   }
@@ -242,7 +232,7 @@ TEST_F(MenuFormTest, AltLetterArrowsEnterAndEscapeRunTheRightItem) {
     EXPECT_EQ(TestScreen().PendingSteps(), 0u) << C.Name;
     TestScreen().ClearSteps();
     EXPECT_EQ(GetCapture(), nullptr) << C.Name;
-    EXPECT_EQ(WindowOf(File->GetHandle()), nullptr) << C.Name;
+    EXPECT_EQ(MenuWindowOf(File->GetHandle()), nullptr) << C.Name;
   }
   // The keys that the menus took did not reach the focused box.
   EXPECT_EQ(Sink.Trace.find("key("), String::npos);
@@ -250,7 +240,7 @@ TEST_F(MenuFormTest, AltLetterArrowsEnterAndEscapeRunTheRightItem) {
 
 TEST_F(MenuFormTest, TheMouseOpensChoosesAndAClickOutsideCloses) {
   Step([&] {
-    EXPECT_NE(WindowOf(File->GetHandle()), nullptr);
+    EXPECT_NE(MenuWindowOf(File->GetHandle()), nullptr);
     ClickAt(ItemOf(Open));
   });
   ClickAt(BarEntry(0));
@@ -260,7 +250,7 @@ TEST_F(MenuFormTest, TheMouseOpensChoosesAndAClickOutsideCloses) {
   Sink.Trace.clear();
   Step([&] { ClickAt(ItemOf(Recent)); });
   Step([&] {
-    EXPECT_NE(WindowOf(Recent->GetHandle()), nullptr);
+    EXPECT_NE(MenuWindowOf(Recent->GetHandle()), nullptr);
     ClickAt(ItemOf(Recent->GetItems(0)));
   });
   ClickAt(BarEntry(0));
@@ -272,7 +262,7 @@ TEST_F(MenuFormTest, TheMouseOpensChoosesAndAClickOutsideCloses) {
   ClickAt(BarEntry(1));
   AppPump();
   EXPECT_EQ(Sink.Trace, "Edit1 update(actUndo)");
-  EXPECT_EQ(WindowOf(Edit->GetHandle()), nullptr);
+  EXPECT_EQ(MenuWindowOf(Edit->GetHandle()), nullptr);
   EXPECT_EQ(GetCapture(), nullptr);
 }
 

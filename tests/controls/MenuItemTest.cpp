@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StreamTestText.h"
+
 #include "classes/Reader.h"
 #include "classes/StreamFormat.h"
 #include "classes/Writer.h"
@@ -433,34 +435,6 @@ class TMenuStreamForm : public TForm {
   void ItemClick(TObject*) {}
 };
 
-String WriteAsText(TComponent* ARoot) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  TWriter* W = TWriter::Create(Binary, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result;
-  for (char C : Text->DataString())
-    if (C != '\r') Result += C;
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
-
-void ReadFromText(const String& AText, TComponent* ARoot) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  ObjectTextToBinary(Text, Binary);
-  Binary->SetPosition(0);
-  TReader* R = TReader::Create(Binary, 4096);
-  R->ReadRootComponent(ARoot);
-  R->Free();
-  Text->Free();
-  Binary->Free();
-}
-
 TMenuItem* Named(TComponent* AOwner, const String& AName, const String& ACaption) {
   TMenuItem* I = TMenuItem::Create(AOwner);
   I->SetName(AName);
@@ -496,7 +470,7 @@ TEST(MenuItemTest, ItemsAndMenusStreamAsTheFormsChildren) {
   Cut->SetMenuIndex(0);
   Form->SetMenu(Main);
 
-  const String Text = WriteAsText(Form);
+  const String Text = ComponentToPlainText(Form);
   const String Expected =
       "  object MainMenu1: TMainMenu\n"
       "    object File1: TMenuItem\n"
@@ -536,7 +510,7 @@ TEST(MenuItemTest, ItemsAndMenusStreamAsTheFormsChildren) {
   EXPECT_NE(Text.find("  Menu = MainMenu1\n"), String::npos) << Text;
 
   TMenuStreamForm* Copy = TMenuStreamForm::Create(nullptr, 0);
-  ReadFromText(Text, Copy);
+  TextToComponent(Text, Copy);
   auto* Main2 = dynamic_cast<TMainMenu*>(Copy->FindComponent("MainMenu1"));
   ASSERT_NE(Main2, nullptr);
   EXPECT_EQ(Copy->GetMenu(), Main2);
@@ -552,7 +526,7 @@ TEST(MenuItemTest, ItemsAndMenusStreamAsTheFormsChildren) {
   EXPECT_FALSE(Popup2->GetAutoPopup());
   EXPECT_TRUE(Popup2->GetItems()->GetItems(0)->GetChecked());
   // Written again, the copy gives the same text.
-  const String Again = WriteAsText(Copy);
+  const String Again = ComponentToPlainText(Copy);
   EXPECT_EQ(Again.substr(Again.find('\n')), Text.substr(Text.find('\n')));
   // Teardown in both orders: the menu before its form, and with the form.
   Main->Free();

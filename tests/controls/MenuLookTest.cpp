@@ -10,6 +10,7 @@
 // painter, as a program's window shows on a desktop, and a wallpaper behind both.
 
 #include <gtest/gtest.h>
+#include "MenuTestSupport.h"
 
 #include "FormsTestSupport.h"
 #include "controls/HintWindow.h"
@@ -487,16 +488,6 @@ class MenuLookTest : public ::testing::Test {
   }
 
   static void Step(std::function<void()> AStep) { TestScreen().PushStep(std::move(AStep)); }
-  static HWND WindowOf(HMENU AMenu) {
-    for (HWND Wnd = GetTopWindow(nullptr); Wnd; Wnd = GetWindow(Wnd, GW_HWNDNEXT)) {
-      char Name[16] = {};
-      GetClassName(Wnd, Name, sizeof(Name));
-      if (String(Name) == "#32768" && IsWindowVisible(Wnd) &&
-          reinterpret_cast<HMENU>(SendMessage(Wnd, MN_GETHMENU, 0, 0)) == AMenu)
-        return Wnd;
-    }
-    return nullptr;
-  }
   static RECT WindowRect(HWND AWnd) {
     RECT R{};
     GetWindowRect(AWnd, &R);
@@ -561,7 +552,7 @@ TEST_F(MenuLookTest, AFormWithItsMenusOpenAndATooltip) {
     TestScreen().Key(VK_RIGHT);
   });
   Step([&] {
-    HWND D = WindowOf(File->GetHandle()), S = WindowOf(Recent->GetHandle());
+    HWND D = MenuWindowOf(File->GetHandle()), S = MenuWindowOf(Recent->GetHandle());
     ASSERT_NE(D, nullptr);
     ASSERT_NE(S, nullptr);
     Drop = WindowRect(D);
@@ -592,7 +583,7 @@ TEST_F(MenuLookTest, AFormWithItsMenusOpenAndATooltip) {
   RECT Pop{}, AlignSub{};
   Step([&] { TestScreen().TypeText("a"); });
   Step([&] {
-    HWND P = WindowOf(Context->GetHandle()), S = WindowOf(Align->GetHandle());
+    HWND P = MenuWindowOf(Context->GetHandle()), S = MenuWindowOf(Align->GetHandle());
     ASSERT_NE(P, nullptr);
     ASSERT_NE(S, nullptr);
     Pop = WindowRect(P);

@@ -4,6 +4,7 @@
 // and drawing events).
 
 #include <gtest/gtest.h>
+#include "MenuTestSupport.h"
 
 #include "FormsTestSupport.h"
 #include "controls/Menus.h"
@@ -72,16 +73,6 @@ class MenuPopupTest : public ::testing::Test {
     return I;
   }
   static void Step(std::function<void()> AStep) { TestScreen().PushStep(std::move(AStep)); }
-  static HWND WindowOf(HMENU AMenu) {
-    for (HWND Wnd = GetTopWindow(nullptr); Wnd; Wnd = GetWindow(Wnd, GW_HWNDNEXT)) {
-      char Name[16] = {};
-      GetClassName(Wnd, Name, sizeof(Name));
-      if (String(Name) == "#32768" && IsWindowVisible(Wnd) &&
-          reinterpret_cast<HMENU>(SendMessage(Wnd, MN_GETHMENU, 0, 0)) == AMenu)
-        return Wnd;
-    }
-    return nullptr;
-  }
   static RECT ItemRect(TMenuItem* AItem) {
     RECT R{};
     EXPECT_TRUE(GetMenuItemRect(nullptr, AItem->GetParent()->GetHandle(),
@@ -114,7 +105,7 @@ TEST_F(MenuPopupTest, ARightClickPopsTheControlsMenuUpAtThePoint) {
   POINT At = Box->ClientToScreen(Point(30, 25));
   RECT Shown{};
   Step([&] {
-    HWND M = WindowOf(Menu->GetHandle());
+    HWND M = MenuWindowOf(Menu->GetHandle());
     ASSERT_NE(M, nullptr);
     Shown = WindowRect(M);
     ClickAt(Center(ItemRect(Copy)));
@@ -132,7 +123,7 @@ TEST_F(MenuPopupTest, ARightClickPopsTheControlsMenuUpAtThePoint) {
   Sink.Trace.clear();
   Step([&] { TestScreen().TypeText("a"); });
   Step([&] {
-    EXPECT_NE(WindowOf(Align->GetHandle()), nullptr);
+    EXPECT_NE(MenuWindowOf(Align->GetHandle()), nullptr);
     TestScreen().TypeText("r");
   });
   ClickAt(At, wmbRight);
@@ -153,7 +144,7 @@ TEST_F(MenuPopupTest, ARightClickPopsTheControlsMenuUpAtThePoint) {
 TEST_F(MenuPopupTest, TheContextKeyPopsItUpAtTheControl) {
   RECT Shown{};
   Step([&] {
-    HWND M = WindowOf(Menu->GetHandle());
+    HWND M = MenuWindowOf(Menu->GetHandle());
     ASSERT_NE(M, nullptr);
     Shown = WindowRect(M);
     TestScreen().Key(VK_DOWN);
@@ -172,7 +163,7 @@ TEST_F(MenuPopupTest, WithoutAutoPopupTheProgramPopsItUpItself) {
   ClickAt(Box->ClientToScreen(Point(30, 25)), wmbRight);
   AppPump();
   EXPECT_EQ(Sink.Trace, "");
-  EXPECT_EQ(WindowOf(Menu->GetHandle()), nullptr);
+  EXPECT_EQ(MenuWindowOf(Menu->GetHandle()), nullptr);
   // Popup returns once the menu closed and the chosen item ran.
   Step([&] {
     TestScreen().Key(VK_DOWN);
@@ -196,7 +187,7 @@ TEST_F(MenuPopupTest, WithoutAutoPopupTheProgramPopsItUpItself) {
     Menu->SetAlignment(C.Alignment);
     RECT Shown{};
     Step([&] {
-      Shown = WindowRect(WindowOf(Menu->GetHandle()));
+      Shown = WindowRect(MenuWindowOf(Menu->GetHandle()));
       TestScreen().Key(VK_ESCAPE);
     });
     Menu->Popup(600, 500);
@@ -284,7 +275,7 @@ TEST_F(MenuPopupTest, OwnerDrawnItemsShowTheMenusImagesAndTheirEvents) {
   RECT Window{}, CutR{}, CopyR{}, AlignR{}, TallR{};
   Step([&] { TestScreen().Key(VK_UP); });  // Tall highlighted
   Step([&] {
-    HWND M = WindowOf(H);
+    HWND M = MenuWindowOf(H);
     ASSERT_NE(M, nullptr);
     Window = WindowRect(M);
     CutR = ItemRect(Cut);

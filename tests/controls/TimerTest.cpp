@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/StreamTestText.h"
+
 #include "classes/Classes.h"
 #include "classes/Reader.h"
 #include "classes/StreamFormat.h"
@@ -38,32 +40,6 @@ class TTmRoot : public TComponent {
   std::function<void(TTimer*)> OnTick;
   TTimer* Timer1 = nullptr;
 };
-
-String ComponentToText(TComponent* AComponent) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  TWriter* W = TWriter::Create(Binary, 4096);
-  W->WriteRootComponent(AComponent);
-  W->Free();
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result = Text->DataString();
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
-
-void TextToComponent(const String& AText, TComponent* AComponent) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  ObjectTextToBinary(Text, Binary);
-  Binary->SetPosition(0);
-  TReader* R = TReader::Create(Binary, 4096);
-  R->ReadRootComponent(AComponent);
-  R->Free();
-  Text->Free();
-  Binary->Free();
-}
 
 class TimerTest : public ::testing::Test {
  protected:

@@ -33,45 +33,6 @@ void TGtHolder::Destroy() {
   inherited::Destroy();
 }
 
-String ComponentToText(TComponent* AComponent) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  {
-    TWriter* W = TWriter::Create(Binary, 4096);
-    W->WriteRootComponent(AComponent);
-    W->Free();
-  }
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result = Text->DataString();
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
-
-void TextToComponent(const String& AText, TComponent* AComponent) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  try {
-    ObjectTextToBinary(Text, Binary);
-    Binary->SetPosition(0);
-    TReader* R = TReader::Create(Binary, 4096);
-    try {
-      R->ReadRootComponent(AComponent);
-    } catch (...) {
-      R->Free();
-      throw;
-    }
-    R->Free();
-  } catch (...) {
-    Text->Free();
-    Binary->Free();
-    throw;
-  }
-  Text->Free();
-  Binary->Free();
-}
-
 String ArtifactDir() {
   const char* Env = std::getenv("FW_TEST_ARTIFACTS");
   std::filesystem::path P = Env && *Env ? Env : "/tmp/fw-test-artifacts";

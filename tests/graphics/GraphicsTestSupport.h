@@ -2,6 +2,8 @@
 // streams can be written and read), stream round trips in text form, and pixel helpers.
 #pragma once
 
+#include "support/StreamTestText.h"
+
 #include "classes/Classes.h"
 #include "classes/Reader.h"
 #include "classes/StreamFormat.h"
@@ -40,11 +42,6 @@ class TGtHolder : public TComponent {
   TBitmap* FGlyph;
   TColor FColor = clBtnFace;
 };
-
-// The text form of a component written as a root.
-String ComponentToText(TComponent* AComponent);
-// Reads a text form into AComponent (as its root).
-void TextToComponent(const String& AText, TComponent* AComponent);
 
 // A folder for files a test writes (removed by nobody: it lives under the build's artifacts or
 // /tmp) and for pictures people look at.
