@@ -12,6 +12,10 @@
 #include "stdctrls/Edit.h"
 #include "stdctrls/Label.h"
 #include "stdctrls/Memo.h"
+// Lists
+#include "stdctrls/ComboBox.h"
+#include "stdctrls/ListBox.h"
+#include "stdctrls/ScrollBar.h"
 // Buttons
 #include "stdctrls/BitBtn.h"
 #include "stdctrls/Button.h"
