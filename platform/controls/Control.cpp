@@ -490,6 +490,25 @@ TPopupMenu* TControl::GetPopupMenuProp() const { return FExtra ? FExtra->PopupMe
 
 TPopupMenu* TControl::GetPopupMenu() const { return GetPopupMenuProp(); }
 
+TAnchors AnchorsOfAlign(TAlign AAlign) {
+  switch (AAlign) {
+    case alTop:
+      return {akLeft, akTop, akRight};
+    case alBottom:
+      return {akLeft, akRight, akBottom};
+    case alLeft:
+      return {akLeft, akTop, akBottom};
+    case alRight:
+      return {akRight, akTop, akBottom};
+    case alClient:
+      return {akLeft, akTop, akRight, akBottom};
+    default:
+      return {akLeft, akTop};
+  }
+}
+
+bool TControl::IsAnchorsStored() const { return GetAnchors() != AnchorsOfAlign(GetAlign()); }
+
 TComponent* TControl::GetPopupMenuComponent() const {
   TPopupMenu* Menu = GetPopupMenuProp();
   return Menu ? static_cast<TComponent*>(Menu) : nullptr;

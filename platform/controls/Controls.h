@@ -722,6 +722,8 @@ class TControl : public TComponent {
 
   // The popup menu; a virtual reader so that a control can offer another one (or none) while
   // it is used. The reference is watched: freeing the menu clears it.
+  // Anchors are written to a form file only when they differ from what Align gives them.
+  bool IsAnchorsStored() const;
   TPopupMenu* GetPopupMenuProp() const;
   void SetPopupMenu(TPopupMenu* AValue);
   // The published PopupMenu as a component: the menus unit's class is not known here, and its
@@ -1364,6 +1366,9 @@ extern TPopupMenuHooks PopupMenuHooks;
 namespace fw_detail {
 [[noreturn]] void RaiseUnknownControlProperty(const char* AName);
 }  // namespace fw_detail
+
+// The anchors an alignment implies: the sides a control aligned that way follows.
+TAnchors AnchorsOfAlign(TAlign AAlign);
 
 // TPopupMenu's type information (the menus unit defines it).
 PTypeInfo PopupMenuTypeInfo();

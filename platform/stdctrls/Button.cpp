@@ -108,29 +108,7 @@ bool CaptionFollowsName(TControl* AControl) {
   return AControl->GetText() == AControl->GetName();
 }
 
-bool ButtonAnchorsStored(const TControl* AControl) {
-  TAnchors Want{akLeft, akTop};
-  switch (AControl->GetAlign()) {
-    case alTop:
-      Want = {akLeft, akTop, akRight};
-      break;
-    case alBottom:
-      Want = {akLeft, akRight, akBottom};
-      break;
-    case alLeft:
-      Want = {akLeft, akTop, akBottom};
-      break;
-    case alRight:
-      Want = {akRight, akTop, akBottom};
-      break;
-    case alClient:
-      Want = {akLeft, akTop, akRight, akBottom};
-      break;
-    default:
-      break;
-  }
-  return AControl->GetAnchors() != Want;
-}
+bool ButtonAnchorsStored(const TControl* AControl) { return AControl->IsAnchorsStored(); }
 
 Integer FontTextHeight(TFont* AFont) {
   HDC DC = GetDC(nullptr);

@@ -36,30 +36,7 @@ void Frame3D(TCanvas* ACanvas, TRect& ARect, TColor ATopColor, TColor ABottomCol
   Brush->SetStyle(OldStyle);
 }
 
-bool AnchorsDifferFromAlign(const TControl* AControl) {
-  TAnchors Want;
-  switch (AControl->GetAlign()) {
-    case alTop:
-      Want = {akLeft, akTop, akRight};
-      break;
-    case alBottom:
-      Want = {akLeft, akRight, akBottom};
-      break;
-    case alLeft:
-      Want = {akLeft, akTop, akBottom};
-      break;
-    case alRight:
-      Want = {akRight, akTop, akBottom};
-      break;
-    case alClient:
-      Want = {akLeft, akTop, akRight, akBottom};
-      break;
-    default:
-      Want = {akLeft, akTop};
-      break;
-  }
-  return AControl->GetAnchors() != Want;
-}
+bool AnchorsDifferFromAlign(const TControl* AControl) { return AControl->IsAnchorsStored(); }
 
 // [SECTION] TCustomPanel --------------------------------------------------------------------------
 

@@ -27,22 +27,7 @@ DEFINE_METHOD_TYPEINFO(TDrawTabEvent,
                        "Control: TCustomTabControl; TabIndex: Integer; const Rect: TRect; "
                        "Active: Boolean")
 
-TAnchors AlignAnchors(TAlign AAlign) {
-  switch (AAlign) {
-    case alTop:
-      return {akLeft, akTop, akRight};
-    case alBottom:
-      return {akLeft, akRight, akBottom};
-    case alLeft:
-      return {akLeft, akTop, akBottom};
-    case alRight:
-      return {akRight, akTop, akBottom};
-    case alClient:
-      return {akLeft, akTop, akRight, akBottom};
-    default:
-      return {akLeft, akTop};
-  }
-}
+TAnchors AlignAnchors(TAlign AAlign) { return AnchorsOfAlign(AAlign); }
 
 DEFINE_CLASS(TTabStrings, "ComCtrls") {}
 DEFINE_CLASS(TCustomTabControl, "ComCtrls") {}
