@@ -1,0 +1,253 @@
+// The engine's selection set, the design controls and the two lists the designer keeps.
+//
+// [SECTION] Design controls
+// [SECTION] TSelCtrls
+// [SECTION] Mirroring the selection
+// [SECTION] The all-components list
+// [SECTION] The free-notification receiver
+
+#include "designer/KVXDsgDesigner_p.h"
+
+#include <algorithm>
+
+namespace {
+
+// Frees a TList when the scope ends.
+struct TListHolder {
+  TList* List = TList::Create();
+  ~TListHolder() { List->Free(); }
+};
+
+}  // namespace
+
+// [SECTION] Design controls -----------------------------------------------------------------------
+
+bool TEngine::IsDesignControl(TControl* AControl, bool ASelectable) {
+  if (!AControl) return false;
+  if (AControl == FRoot) return true;
+  if (!AControl->IsDesigning()) return false;
+  bool Result = false;
+  for (TComponent* O = AControl->GetOwner(); O; O = O->GetOwner()) {
+    if (O == FRoot) {
+      Result = true;
+      break;
+    }
+    if (!IsInlineFrame(O)) break;
+  }
+  if (Result && ASelectable) Result = !FDesigner->DoGetTransparence(AControl);
+  return Result;
+}
+
+TControl* TEngine::ControlOf(TComponent* AComponent) const {
+  // FIXME: non-visual components are represented by their markers once markers exist.
+  return dynamic_cast<TControl*>(AComponent);
+}
+
+TControl* TEngine::RequireControlOf(TComponent* AComponent) const {
+  TControl* C = ControlOf(AComponent);
+  if (!C)
+    throw EKVXDesigner(Format("Component '%s' has no visual representation",
+                              {AComponent ? AComponent->GetName() : String()}));
+  return C;
+}
+
+TWinControl* TEngine::DesignParent(TControl* AControl) const {
+  return AControl ? AControl->GetParent() : nullptr;
+}
+
+TControl* TEngine::FindDesignControl(TControl* AControl) {
+  while (AControl && !IsSelectable(AControl)) AControl = DesignParent(AControl);
+  return AControl;
+}
+
+TComponent* TEngine::ComponentAtPos(TPoint APos) {
+  TPoint Screen = FDesigner->GetModule()->ClientToScreen(APos);
+  TControl* C = FindDragTarget(Screen, true);
+  C = FindDesignControl(C);
+  return C ? ComponentOf(C) : nullptr;
+}
+
+TComponent* TEngine::DefComp() const {
+  TControl* C = FSelCtrls ? FSelCtrls->DefControl() : nullptr;
+  return C ? ComponentOf(C) : nullptr;
+}
+
+void TEngine::SelectAll() {
+  FSelCtrls->BeginUpdate();
+  try {
+    for (Integer I = 0; I < FRoot->GetComponentCount(); ++I) {
+      TControl* C = ControlOf(FRoot->GetComponents(I));
+      if (C && IsSelectable(C)) FSelCtrls->Add(C);
+    }
+  } catch (...) {
+    FSelCtrls->EndUpdate();
+    throw;
+  }
+  FSelCtrls->EndUpdate();
+}
+
+void TEngine::ClearAllLocks() {
+  // A control's lock set lives in the low word of its design information.
+  for (Integer I = 0; I < FRoot->GetComponentCount(); ++I)
+    if (auto* C = dynamic_cast<TControl*>(FRoot->GetComponents(I)))
+      C->SetDesignInfo(C->GetDesignInfo() & ~LongInt(0xFFFF));
+}
+
+// [SECTION] TSelCtrls -----------------------------------------------------------------------------
+
+Integer TSelCtrls::IndexOf(TControl* AControl) const {
+  auto It = std::find(FItems.begin(), FItems.end(), AControl);
+  return It == FItems.end() ? -1 : static_cast<Integer>(It - FItems.begin());
+}
+
+Integer TSelCtrls::Add(TControl* AControl) {
+  Integer I = IndexOf(AControl);
+  if (I >= 0) return I;
+  if (!FDEng->IsSelectable(AControl))
+    throw EKVXDesigner(
+        Format("Component '%s' can not be selected", {AControl ? AControl->GetName() : String()}));
+  FItems.push_back(AControl);
+  Changed();
+  return Count() - 1;
+}
+
+void TSelCtrls::Delete(Integer AIndex) {
+  if (AIndex < 0 || AIndex >= Count())
+    throw EListError(Format("List index out of bounds (%d)", {AIndex}));
+  FItems.erase(FItems.begin() + AIndex);
+  Changed();
+}
+
+void TSelCtrls::Remove(TControl* AControl) {
+  Integer I = IndexOf(AControl);
+  if (I >= 0) Delete(I);
+}
+
+void TSelCtrls::Clear() {
+  if (FItems.empty()) return;
+  FItems.clear();
+  Changed();
+}
+
+void TSelCtrls::EndUpdate() {
+  if (FUpdateCount > 0) --FUpdateCount;
+  if (FUpdateCount == 0 && FChanged) {
+    FChanged = false;
+    Changed();
+  }
+}
+
+void TSelCtrls::Changed() {
+  if (FUpdateCount > 0) {
+    FChanged = true;
+    return;
+  }
+  UpdateAllHandles();
+  FDEng->PushSelection();
+}
+
+void TSelCtrls::SetActive(bool AValue) {
+  if (FActive == AValue) return;
+  FActive = AValue;
+  UpdateAllHandles();
+}
+
+void TSelCtrls::SetVisible(bool AValue) {
+  if (FVisible == AValue) return;
+  FVisible = AValue;
+  UpdateAllHandles();
+}
+
+// FIXME: grab handles come with the selection's handle windows; nothing is drawn until then.
+void TSelCtrls::UpdateHandles(Integer) {}
+void TSelCtrls::UpdateAllHandles() {}
+
+// [SECTION] Mirroring the selection ---------------------------------------------------------------
+
+void TEngine::PushSelection() {
+  TKVXDesignObjects* Selection = FDesigner->GetSelection();
+  // A list that is being freed deactivates the designer on its way out: it takes nothing more.
+  if (!Selection || Selection->IsDestroying() || FState.Contains(desUpdatingEngSeln)) return;
+  TStateScope Flag(FState, desUpdatingDesSeln);
+  TListHolder L;
+  for (Integer I = 0; I < FSelCtrls->Count(); ++I) {
+    TComponent* C = ComponentOf(FSelCtrls->Items(I));
+    if (C == FRoot && FDesigner->GetExcludeRoot()) continue;
+    L.List->Add(C);
+  }
+  Selection->SetItems(L.List);
+}
+
+void TEngine::PullSelection() {
+  TKVXDesignObjects* Selection = FDesigner->GetSelection();
+  if (!Selection || FState.Contains(desUpdatingDesSeln)) return;
+  TStateScope Flag(FState, desUpdatingEngSeln);
+  TListHolder L;
+  Selection->GetComps(L.List);
+  std::vector<TControl*> Wanted;
+  for (Integer I = L.List->GetCount() - 1; I >= 0; --I) {
+    auto* C = static_cast<TComponent*>(static_cast<TObject*>(L.List->Get(I)));
+    auto* Ctrl = dynamic_cast<TControl*>(C);
+    if (Ctrl ? !IsSelectable(Ctrl) : !ControlOf(C)) continue;
+    Wanted.insert(Wanted.begin(), RequireControlOf(C));
+  }
+  FSelCtrls->BeginUpdate();
+  try {
+    for (Integer I = FSelCtrls->Count() - 1; I >= 0; --I)
+      if (std::find(Wanted.begin(), Wanted.end(), FSelCtrls->Items(I)) == Wanted.end())
+        FSelCtrls->Delete(I);
+    for (TControl* C : Wanted)
+      if (FSelCtrls->IndexOf(C) < 0) FSelCtrls->Add(C);
+  } catch (...) {
+    FSelCtrls->EndUpdate();
+    throw;
+  }
+  FSelCtrls->EndUpdate();
+}
+
+// [SECTION] The all-components list ---------------------------------------------------------------
+
+void TEngine::CollectOwned(TComponent* AOwner, TList* AResult) {
+  for (Integer I = 0; I < AOwner->GetComponentCount(); ++I) {
+    TComponent* C = AOwner->GetComponents(I);
+    if (C->IsDestroying()) continue;
+    if (auto* Ctrl = dynamic_cast<TControl*>(C))
+      if (FDesigner->DoGetTransparence(Ctrl)) continue;
+    AResult->Add(C);
+    WatchComponent(C);
+    if (IsInlineFrame(C)) CollectOwned(C, AResult);
+  }
+}
+
+void TEngine::CollectDesignComponents(TList* AResult, bool AIncludeRoot) {
+  if (AIncludeRoot) AResult->Add(static_cast<TComponent*>(FRoot));
+  CollectOwned(FRoot, AResult);
+}
+
+void TEngine::UpdateAllComponents() {
+  TKVXDesignObjects* All = FDesigner->GetAllComponents();
+  if (!All) return;
+  TListHolder L;
+  CollectDesignComponents(L.List, !FDesigner->GetExcludeRoot());
+  All->SetItems(L.List);
+}
+
+void TEngine::WatchComponent(TComponent* AComponent) {
+  AComponent->FreeNotification(FCompNotifier);
+}
+
+// [SECTION] The free-notification receiver --------------------------------------------------------
+
+TEngCompNotifier::TEngCompNotifier(TComponent* AOwner, TEngine* AEngine)
+    : TComponent(AOwner), FEngine(AEngine) {}
+
+void TEngCompNotifier::Notification(TComponent* AComponent, TOperation AOperation) {
+  inherited::Notification(AComponent, AOperation);
+  // The design form tells the engine about the components it owns itself; the receiver speaks
+  // for the rest (those of a frame root, those inside inline frames).
+  if (AOperation == opRemove && AComponent->GetOwner() != FEngine->GetForm())
+    FEngine->Notification(AComponent, AOperation);
+}
+
+DEFINE_CLASS(TSelCtrls, "KVXDsgDesigner") {}
+DEFINE_CLASS(TEngCompNotifier, "KVXDsgDesigner") {}

@@ -1,0 +1,43 @@
+// The demonstration program's main window.
+
+#include "shell/d_frmMainUnit.h"
+
+#include "designer/KVXDsgDesigner.h"
+#include "model/KVXDsgModule.h"
+#include "model/KVXDsgObjects.h"
+#include "model/KVXSvcPvdr.h"
+#include "stdctrls/Panel.h"
+#include "stdctrls/Splitter.h"
+
+void TfrmMain::FormCreate(TObject*) {
+  // Nobody owns the root: FormDestroy frees it.
+  TForm* Root = TForm::CreateNew(nullptr);
+  KVXModule1->SetRoot(Root);
+  TWinControl* R = KVXModule1->GetRoot();
+  R->SetName("DesignForm");
+  R->SetWidth(550);
+  R->SetHeight(350);
+  // It fills whatever hosts it: the design panel, once the designer is active.
+  R->SetAlign(alClient);
+  KVXDesigner1->SetActive(true);
+}
+
+void TfrmMain::FormDestroy(TObject*) {
+  // The designer lets go of the root before the root goes, and the root goes while the module
+  // and the designer still exist.
+  KVXDesigner1->SetActive(false);
+  if (TWinControl* Root = KVXModule1->GetRoot()) Root->Free();
+}
+
+REGISTER_CLASS(TfrmMain, "d_frmMainUnit") {
+  B.Field("Splitter2", &TfrmMain::Splitter2);
+  B.Field("Panel1", &TfrmMain::Panel1);
+  B.Field("KVXDesignPanel1", &TfrmMain::KVXDesignPanel1);
+  B.Field("KVXServiceProvider1", &TfrmMain::KVXServiceProvider1);
+  B.Field("KVXDesigner1", &TfrmMain::KVXDesigner1);
+  B.Field("KVXDesignObjects1", &TfrmMain::KVXDesignObjects1);
+  B.Field("KVXDesignObjects2", &TfrmMain::KVXDesignObjects2);
+  B.Field("KVXModule1", &TfrmMain::KVXModule1);
+  B.Method<&TfrmMain::FormCreate>("FormCreate");
+  B.Method<&TfrmMain::FormDestroy>("FormDestroy");
+}

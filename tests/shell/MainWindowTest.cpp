@@ -1,0 +1,298 @@
+// The program's main window on the headless screen: its stored layout, the design root it makes
+// at start-up, a click into the design surface, and the shut-down order.
+
+#include "controls/Application.h"
+#include "designer/KVXDsgDesigner.h"
+#include "model/KVXDsgModule.h"
+#include "model/KVXDsgObjects.h"
+#include "model/KVXSvcPvdr.h"
+#include "shell/d_frmMainUnit.h"
+#include "stdctrls/Button.h"
+#include "support/WinTest.h"
+
+#include <gtest/gtest.h>
+
+#include "win/FramePainter.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// Hears removals of the components it watches, in order, and what the designer was then.
+class TRemovalSpy : public TComponent {
+  DECLARE_CLASS(TRemovalSpy, TComponent)
+ public:
+  using TComponent::TComponent;
+  TKVXDesigner* Designer = nullptr;
+  String Trace;
+  void Watch(TComponent* AComponent) { AComponent->FreeNotification(this); }
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    inherited::Notification(AComponent, AOperation);
+    if (AOperation != opRemove) return;
+    if (AComponent == Designer) Designer = nullptr;
+    if (!Trace.empty()) Trace += " ";
+    Trace += AComponent->GetName();
+    if (Designer) Trace += Designer->GetActive() ? "(active)" : "(inactive)";
+  }
+};
+DEFINE_CLASS(TRemovalSpy, "MainWindowTest") {}
+
+// Tells which members leave the provider and checks each is still a member when it does.
+class TMemberSpy : public IKVXServicesNotifier {
+  DECLARE_CLASS(TMemberSpy, IKVXServicesNotifier)
+ public:
+  TKVXServiceProvider* Provider = nullptr;
+  String Trace;
+  void AfterMemberAddition(TObject*) override {}
+  void BeforeMemberRemoving(TObject* AMember) override {
+    EXPECT_TRUE(Provider->GetMembers()->IsMember(AMember));
+    Trace += static_cast<TComponent*>(AMember)->GetName() + " ";
+  }
+};
+DEFINE_CLASS(TMemberSpy, "MainWindowTest") {}
+
+// The main window's class with the moment before its create handler recorded: a subclass
+// without a layout of its own reads the main window's.
+class TfrmMainProbe : public TfrmMain {
+  DECLARE_CLASS(TfrmMainProbe, TfrmMain)
+ public:
+  using TfrmMain::TfrmMain;
+  String BeforeCreate;
+
+ protected:
+  void DoCreate() override {
+    // Every stored object exists, its references are resolved and it has been told that
+    // loading ended; the designer is a member of the provider; nothing is designed yet.
+    BeforeCreate = String(KVXDesigner1 ? "designer " : "") +
+                   (KVXServiceProvider1->GetMembers()->IsMember(KVXDesigner1) ? "member " : "") +
+                   (KVXDesigner1->GetModule() == KVXModule1 ? "module " : "") +
+                   (KVXDesigner1->GetDesignPanel() == KVXDesignPanel1 ? "panel " : "") +
+                   (KVXDesigner1->IsLoading() ? "loading " : "") +
+                   (KVXModule1->GetRoot() ? "root " : "") +
+                   (KVXDesigner1->GetActive() ? "active" : "inactive");
+    inherited::DoCreate();
+  }
+};
+REGISTER_CLASS(TfrmMainProbe, "MainWindowTest") {}
+
+TEST(MainWindowStartUpTest, TheCreateHandlerRunsOnceEverythingStoredIsWired) {
+  TfrmMainProbe* Main = nullptr;
+  Application->CreateForm(Main);
+  ASSERT_NE(Main, nullptr);
+  EXPECT_EQ(Main->BeforeCreate, "designer member module panel inactive");
+  EXPECT_TRUE(Main->KVXDesigner1->GetActive());
+  Main->Free();
+  Application->ResetState();
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Application->CreateForm(Main);
+    ASSERT_NE(Main, nullptr);
+  }
+  void TearDown() override {
+    if (Main) Main->Free();
+    Application->ResetState();
+  }
+  TWinControl* Root() const { return Main->KVXModule1->GetRoot(); }
+
+  TfrmMain* Main = nullptr;
+};
+
+TEST_F(MainWindowTest, StartUpMakesTheDesignRootAndActivatesTheDesigner) {
+  EXPECT_EQ(Main->GetCaption(), "Formwright Demo");
+  EXPECT_EQ(Main->GetClientWidth(), 985);
+  EXPECT_EQ(Main->GetClientHeight(), 613);
+  ASSERT_NE(Root(), nullptr);
+  EXPECT_EQ(Root()->GetName(), "DesignForm");
+  EXPECT_EQ(Root()->GetOwner(), nullptr);
+  EXPECT_EQ(Root()->GetAlign(), alClient);
+  EXPECT_TRUE(Root()->IsDesigning());
+  EXPECT_TRUE(Main->KVXDesigner1->GetActive());
+  EXPECT_EQ(Main->KVXDesignObjects2->GetCount(), 0);
+  // The references of the stored definition are in place, and the designer joined the provider.
+  EXPECT_EQ(Main->KVXDesigner1->GetSelection(), Main->KVXDesignObjects2);
+  EXPECT_EQ(Main->KVXDesigner1->GetAllComponents(), Main->KVXDesignObjects1);
+  EXPECT_EQ(Main->KVXDesigner1->GetModule(), Main->KVXModule1);
+  EXPECT_EQ(Main->KVXDesigner1->GetDesignPanel(), Main->KVXDesignPanel1);
+  EXPECT_TRUE(Main->KVXDesigner1->GetExcludeRoot());
+  EXPECT_TRUE(Main->KVXDesigner1->GetShowRootResizers());
+  EXPECT_TRUE(Main->KVXDesigner1->GetShowNonvisualComponents());
+  EXPECT_EQ(Main->KVXDesigner1->GetComponentCaptionsFont()->GetName(), "Segoe UI");
+  EXPECT_EQ(Main->KVXDesigner1->GetComponentCaptionsFont()->GetHeight(), -11);
+  EXPECT_TRUE(Main->KVXServiceProvider1->GetMembers()->IsMember(Main->KVXDesigner1));
+  EXPECT_TRUE(Main->KVXDesignPanel1->IsUsed());
+  EXPECT_TRUE(Main->KVXDesignPanel1->GetAutoScroll());
+}
+
+TEST_F(MainWindowTest, TheWindowShowsCentredWithTheRootFillingThePanel) {
+  Main->Show();
+  TestPump();
+  RECT W{};
+  GetWindowRect(Main->GetHandle(), &W);
+  // Centred on the 1920 x 1080 screen, whatever the stored position says.
+  EXPECT_NEAR((W.left + W.right) / 2, 960, 1);
+  EXPECT_NEAR((W.top + W.bottom) / 2, 540, 1);
+  TKVXDesignPanel* Panel = Main->KVXDesignPanel1;
+  EXPECT_GT(Panel->GetLeft(), 0);
+  EXPECT_EQ(Panel->GetLeft() + Panel->GetWidth(), 985);
+  ASSERT_TRUE(Root()->HandleAllocated());
+  EXPECT_TRUE(IsWindowVisible(Root()->GetHandle()));
+  RECT PanelClient{};
+  GetClientRect(Panel->GetHandle(), &PanelClient);
+  EXPECT_EQ(Root()->GetWidth(), PanelClient.right);
+  EXPECT_EQ(Root()->GetHeight(), PanelClient.bottom);
+  // The root keeps its own caption and frame inside the panel.
+  EXPECT_NE(GetWindowLong(Root()->GetHandle(), GWL_STYLE) & WS_CAPTION, 0);
+}
+
+TEST_F(MainWindowTest, AClickIntoTheDesignSurfaceFocusesTheDesignerAndSelects) {
+  auto* Button = TButton::Create(Root());
+  Button->SetName("Button1");
+  Button->SetParent(Root());
+  Button->SetBounds(16, 16, 75, 25);
+  Main->Show();
+  TestPump();
+  TestClick(Button->GetHandle(), POINT{10, 10});
+  EXPECT_TRUE(Main->KVXDesigner1->GetFocused());
+  ASSERT_EQ(Main->KVXDesignObjects2->GetCount(), 1);
+  EXPECT_EQ(Main->KVXDesignObjects2->GetItem(0), Button);
+  // The click went to the designer, not to the button.
+  EXPECT_TRUE(Button->IsDesigning());
+}
+
+TEST_F(MainWindowTest, ShutDownDeactivatesThenFreesTheRootBeforeTheSpine) {
+  auto* Spy = TRemovalSpy::Create(nullptr);
+  Spy->Designer = Main->KVXDesigner1;
+  auto* Button = TButton::Create(Root());
+  Button->SetName("Button1");
+  Button->SetParent(Root());
+  Spy->Watch(Root());
+  Spy->Watch(Button);
+  Spy->Watch(Main->KVXModule1);
+  Spy->Watch(Main->KVXDesigner1);
+  Spy->Watch(Main->KVXServiceProvider1);
+  TMemberSpy* Members = TMemberSpy::Create();
+  Members->Provider = Main->KVXServiceProvider1;
+  Main->KVXServiceProvider1->GetNotifiers()->RegisterNotifier(Members);
+  Main->Show();
+  TestPump();
+  Main->Free();
+  Main = nullptr;
+  // The root goes with the designer inactive, and before the module and the designer.
+  ASSERT_EQ(Spy->Trace.substr(0, Spy->Trace.find(" KVX")),
+            "Button1(inactive) DesignForm(inactive)");
+  EXPECT_LT(Spy->Trace.find("DesignForm"), Spy->Trace.find("KVXModule1"));
+  EXPECT_LT(Spy->Trace.find("DesignForm"), Spy->Trace.find("KVXDesigner1"));
+  EXPECT_EQ(Members->Trace, "KVXDesigner1 ");
+  Members->Free();
+  Spy->Free();
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowRunsTheProgramToItsEnd) {
+  auto* Button = TButton::Create(Root());
+  Button->SetParent(Root());
+  Main->Show();
+  TestPump();
+  TestClick(Root()->GetHandle(), POINT{100, 100});
+  PostMessage(Main->GetHandle(), WM_CLOSE, 0, 0);
+  Application->Run();
+  EXPECT_TRUE(Application->GetTerminated());
+}
+
+// The desktop's frame around the main window for the picture: the headless screen draws none, so
+// a window behind the main window paints it with the window system's frame painter.
+class TFrameBehind {
+ public:
+  TFrameBehind(RECT ABounds, String ATitle) : FTitle(std::move(ATitle)) {
+    HINSTANCE Instance = GetModuleHandle(nullptr);
+    WNDCLASS Existing;
+    if (!GetClassInfo(Instance, "MainLookFrame", &Existing)) {
+      WNDCLASS C;
+      C.lpfnWndProc = &Proc;
+      C.hInstance = Instance;
+      C.lpszClassName = "MainLookFrame";
+      RegisterClass(&C);
+    }
+    FHandle = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "MainLookFrame", "",
+                             WS_POPUP | WS_DISABLED, ABounds.left, ABounds.top, ABounds.Width(),
+                             ABounds.Height(), nullptr, nullptr, Instance, nullptr);
+    SetWindowLongPtr(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowPos(FHandle, HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  }
+  ~TFrameBehind() { DestroyWindow(FHandle); }
+  TFrameBehind(const TFrameBehind&) = delete;
+  TFrameBehind& operator=(const TFrameBehind&) = delete;
+
+  static constexpr int Border = 4;
+  static constexpr int Caption = 23;
+
+ private:
+  static LRESULT Proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
+    auto* Self = reinterpret_cast<TFrameBehind*>(GetWindowLongPtr(AWnd, GWLP_USERDATA));
+    if (AMsg == WM_PAINT && Self) {
+      PAINTSTRUCT PS;
+      HDC DC = BeginPaint(AWnd, &PS);
+      RECT R;
+      GetClientRect(AWnd, &R);
+      TFrameLayout L;
+      L.Window = R;
+      L.Border = fbrSizing;
+      L.BorderWidth = Border;
+      L.Caption = RECT{Border, Border, R.right - Border, Border + Caption};
+      L.CloseButton = RECT{L.Caption.right - 36, Border, L.Caption.right, Border + 22};
+      L.MaxButton = RECT{L.CloseButton.left - 36, Border, L.CloseButton.left, Border + 22};
+      L.MinButton = RECT{L.MaxButton.left - 36, Border, L.MaxButton.left, Border + 22};
+      TFrameState S;
+      S.Style = WS_OVERLAPPEDWINDOW;
+      S.Active = true;
+      S.Text = Self->FTitle;
+      TFramePainter* P = GetFramePainter();
+      P->DrawBorder(DC, L, S);
+      P->DrawCaption(DC, L, S);
+      P->DrawCaptionButton(DC, L.CloseButton, fbClose, fbsNormal, S);
+      P->DrawCaptionButton(DC, L.MaxButton, fbMaximize, fbsNormal, S);
+      P->DrawCaptionButton(DC, L.MinButton, fbMinimize, fbsNormal, S);
+      EndPaint(AWnd, &PS);
+      return 0;
+    }
+    if (AMsg == WM_ERASEBKGND) return 1;
+    return DefWindowProc(AWnd, AMsg, AWParam, ALParam);
+  }
+  HWND FHandle = nullptr;
+  String FTitle;
+};
+
+// The picture of the main window for people to look at; with FW_UPDATE_DOCS_PICTURES set it
+// also goes to docs/look-main.png.
+// The window is as the program starts: an empty design form.
+TEST_F(MainWindowTest, ThePictureOfTheMainWindow) {
+  Main->Show();
+  TestPump();
+  RECT MainRect{};
+  GetWindowRect(Main->GetHandle(), &MainRect);
+  RECT Framed{MainRect.left - TFrameBehind::Border,
+              MainRect.top - TFrameBehind::Border - TFrameBehind::Caption,
+              MainRect.right + TFrameBehind::Border, MainRect.bottom + TFrameBehind::Border};
+  TFrameBehind Frame(Framed, Main->GetCaption());
+  TWinPicture Shot = TestScreen().Capture(Main->GetHandle());
+  ASSERT_FALSE(Shot.Empty());
+  // The grid's dots are on the root's client area.
+  POINT Origin{0, 0};
+  ClientToScreen(Root()->GetHandle(), &Origin);
+  int X0 = Origin.x - MainRect.left, Y0 = Origin.y - MainRect.top;
+  EXPECT_EQ(Shot.Pixel(X0 + 8, Y0 + 160), RGB(0, 0, 0));
+  EXPECT_NE(Shot.Pixel(X0 + 9, Y0 + 160), RGB(0, 0, 0));
+  TWinPicture Picture = TestScreen().CaptureScreen().Crop(Framed);
+  TestScreen().SaveArtifact(Picture, "shell/look-main.png");
+  if (const char* Env = std::getenv("FW_UPDATE_DOCS_PICTURES"); Env && *Env) {
+    String Here = __FILE__;
+    String Folder = String(Env) == "1" ? Here.substr(0, Here.rfind("tests/shell/")) + "docs" : Env;
+    EXPECT_TRUE(Picture.SavePng(Folder + "/look-main.png"));
+  }
+}
+
+}  // namespace
