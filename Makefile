@@ -26,8 +26,7 @@ build-san: deps
 	@$(CMAKE) --build build-san -j $(JOBS)
 
 run: build
-	@if [ -x build/bin/formwright ]; then build/bin/formwright; \
-	else echo "The demonstration program build/bin/formwright is not built yet: its main window comes with a later issue."; fi
+	@build/bin/formwright
 
 test-san: build-san
 	@ctest --test-dir build-san -LE e2e --output-on-failure -j $(JOBS)

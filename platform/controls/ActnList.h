@@ -32,6 +32,7 @@
 // [SECTION] TContainedAction
 // [SECTION] TCustomAction and TAction
 // [SECTION] TActionLink
+// [SECTION] TControlActionLink
 // [SECTION] TCustomActionList and TActionList
 // [SECTION] The application's part
 #pragma once
@@ -41,6 +42,7 @@
 #include "controls/ShortCuts.h"
 #include "graphics/ImgList.h"
 
+#include <optional>
 #include <vector>
 
 class TCustomActionList;
@@ -279,6 +281,59 @@ class TActionLink : public TBasicActionLink {
 };
 
 using TActionLinkClass = TClassOf<TActionLink>;
+
+// [SECTION] TControlActionLink --------------------------------------------------------------------
+
+// The link of a control to its action (TControl::Action). Caption, Enabled, Hint, HelpContext,
+// Visible and the click follow the action while the control still shows the action's value (it
+// was not changed on its own); such a property is not stored with the control. Checked, GroupIndex
+// and ImageIndex reach the client through hooks that a control's own link class maps onto its
+// state (a check box's Checked, a speed button's Down and GroupIndex, a tool button's Down and
+// ImageIndex); a control without that state keeps the answers of TActionLink and ignores the
+// action's value.
+class TControlActionLink : public TActionLink {
+  DECLARE_CLASS(TControlActionLink, TActionLink)
+ public:
+  explicit TControlActionLink(TObject* AClient) : TActionLink(AClient) {}
+
+  // TActionLink overrides
+  bool IsCaptionLinked() override;
+  bool IsCheckedLinked() override;
+  bool IsEnabledLinked() override;
+  bool IsGroupIndexLinked() override;
+  bool IsHelpContextLinked() override;
+  bool IsHintLinked() override;
+  bool IsImageIndexLinked() override;
+  bool IsVisibleLinked() override;
+  bool IsOnExecuteLinked() override;
+  void SetCaption(const String& AValue) override;
+  void SetChecked(bool AValue) override;
+  void SetEnabled(bool AValue) override;
+  void SetGroupIndex(Integer AValue) override;
+  void SetHelpContext(THelpContext AValue) override;
+  void SetHint(const String& AValue) override;
+  void SetImageIndex(TImageIndex AValue) override;
+  void SetVisible(bool AValue) override;
+
+  TControl* GetClient() const { return FClient; }
+
+ protected:
+  // TBasicActionLink overrides
+  void AssignClient(TObject* AClient) override;
+  void SetOnExecute(TNotifyEvent AValue) override;
+
+  // The client's state that an action's Checked, GroupIndex and ImageIndex drive, as the action
+  // sees it; nothing when the client has no such state. The setters take the action's value
+  // without a click event (the action already knows).
+  virtual std::optional<bool> CheckedOf() const { return std::nullopt; }
+  virtual void SetCheckedOf(bool) {}
+  virtual std::optional<Integer> GroupIndexOf() const { return std::nullopt; }
+  virtual void SetGroupIndexOf(Integer) {}
+  virtual std::optional<TImageIndex> ImageIndexOf() const { return std::nullopt; }
+  virtual void SetImageIndexOf(TImageIndex) {}
+
+  TControl* FClient = nullptr;
+};
 
 // [SECTION] TCustomActionList and TActionList
 // ------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "controls/HintWindow.h"
 #include "controls/Screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 DEFINE_CLASS(TApplication, "Forms") {}
@@ -577,7 +578,23 @@ void TApplication::SetHintColor(TColor AValue) {
 void TApplication::SetHint(const String& AValue) {
   if (FHint == AValue) return;
   FHint = AValue;
-  FOnHint(this);
+  if (FOnHint.Assigned()) {
+    FOnHint(this);
+    return;
+  }
+  // A listener may remove itself (or another) while it hears the hint.
+  const std::vector<TNotifyEvent> Listeners = FHintListeners;
+  for (const TNotifyEvent& L : Listeners)
+    if (std::find(FHintListeners.begin(), FHintListeners.end(), L) != FHintListeners.end()) L(this);
+}
+
+void TApplication::AddHintListener(TNotifyEvent AListener) {
+  if (std::find(FHintListeners.begin(), FHintListeners.end(), AListener) == FHintListeners.end())
+    FHintListeners.push_back(AListener);
+}
+
+void TApplication::RemoveHintListener(TNotifyEvent AListener) {
+  std::erase(FHintListeners, AListener);
 }
 
 void TApplication::SetHintWindowClass(THintWindowClass AValue) {

@@ -92,7 +92,12 @@ class TApplication : public TComponent {
   Integer GetHintShortPause() const { return FHintShortPause; }
   void SetHintShortPause(Integer AValue) { FHintShortPause = AValue; }
   const String& GetHint() const { return FHint; }
+  // A new hint goes to OnHint; without one, to every hint listener in the order they came (a
+  // status bar that shows the hints, for example). Listeners are not owned: whoever adds one
+  // removes it before it goes.
   void SetHint(const String& AValue);
+  void AddHintListener(TNotifyEvent AListener);
+  void RemoveHintListener(TNotifyEvent AListener);
   THintWindowClass GetHintWindowClass() const { return FHintWindowClass; }
   void SetHintWindowClass(THintWindowClass AValue);
   // The shared hint window (nil until the first hint showed).
@@ -165,6 +170,7 @@ class TApplication : public TComponent {
   TRect FHintCursorRect{};
   Integer FHintTimerMode = 0;
   String FHint;
+  std::vector<TNotifyEvent> FHintListeners;
   String FTitle;
   TColor FHintColor;
   Integer FHintPause = 500;

@@ -13,6 +13,7 @@
 // [SECTION] Message path
 // [SECTION] TControl message handlers
 // [SECTION] Events in the extra record
+#include "controls/ActnList.h"
 #include "controls/Application.h"
 #include "controls/Controls.h"
 #include "controls/Forms.h"
@@ -80,6 +81,7 @@ void TControl::Destroy() {
   // Leaving the parent tells the form first when the control held the focus.
   SetParent(nullptr);
   if (FExtra) {
+    if (FExtra->ActionLink) FreeAndNil(FExtra->ActionLink);
     if (FExtra->PopupMenuLink) FreeAndNil(FExtra->PopupMenuLink);
     FExtra->PopupMenu = nullptr;
     if (FExtra->Constraints) FreeAndNil(FExtra->Constraints);

@@ -156,17 +156,8 @@ void TGraphicControl::Dispatch(TMessage& Message) {
 // clipped to its bounds.
 void TGraphicControl::WMPaint(TWMPaint& Message) {
   if (!Message.DC() || IsDestroying() || !FCanvas) return;
-  FCanvas->Lock();
-  FCanvas->SetHandle(Message.DC());
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  TCanvasPaintScope Painting(FCanvas, Message.DC());
+  Paint();
 }
 
 void TGraphicControl::Paint() {}
@@ -188,18 +179,9 @@ void TCustomControl::Destroy() {
 
 void TCustomControl::PaintWindow(HDC DC) {
   if (!FCanvas) return;
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
+  TCanvasPaintScope Painting(FCanvas, DC);
   static_cast<TControlCanvas*>(FCanvas)->UpdateTextFlags();
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
+  Paint();
 }
 
 void TCustomControl::DestroyWnd() {

@@ -173,8 +173,6 @@ void TControl::WMCancelMode(TWMCancelMode& Message) {
   FControlState.Exclude(csClicked);
 }
 
-void TControl::Click() { FOnClick(this); }
-
 void TControl::DblClick() {
   if (FExtra) FExtra->OnDblClick(this);
 }

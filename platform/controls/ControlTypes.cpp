@@ -84,13 +84,16 @@ REGISTER_CLASS(TControl, "Controls") {
   B.Property("Height", TypeInfo(Integer), &TControl::GetHeight, &TControl::SetHeight);
   B.Property("Cursor", TypeInfo(TCursor), &TControl::GetCursor, &TControl::SetCursor)
       .Default(crDefault);
-  B.Property("Hint", TypeInfo(String), &TControl::GetHint, &TControl::SetHint);
+  // Hint and HelpContext are not written while the control's action supplies them.
+  B.Property("Hint", TypeInfo(String), &TControl::GetHint, &TControl::SetHint)
+      .Stored(&TControl::IsHintStored);
   B.Property("HelpType", TypeInfo(THelpType), &TControl::GetHelpType, &TControl::SetHelpType)
       .Default(htContext);
   B.Property("HelpKeyword", TypeInfo(String), &TControl::GetHelpKeyword, &TControl::SetHelpKeyword);
   B.Property("HelpContext", TypeInfo(THelpContext), &TControl::GetHelpContext,
              &TControl::SetHelpContext)
-      .Default(0);
+      .Default(0)
+      .Stored(&TControl::IsHelpContextStored);
 }
 
 REGISTER_CLASS(TWinControl, "Controls") {}

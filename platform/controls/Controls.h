@@ -17,6 +17,7 @@
 // [SECTION] Rarely used data of controls (not part of the API)
 #pragma once
 
+#include "classes/BasicAction.h"
 #include "classes/Classes.h"
 #include "controls/Cursors.h"
 #include "graphics/Canvas.h"
@@ -24,6 +25,7 @@
 #include "win/Windows.h"
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +35,8 @@ class TCustomForm;
 class TPopupMenu;
 class IDesignerHook;
 class TDragObject;
+class TControlActionLink;
+using TControlActionLinkClass = TClassOf<TControlActionLink>;
 
 // [SECTION] Types of the controls ---------------------------------------------------------------
 
@@ -405,6 +409,27 @@ struct TCMMouseWheel : TMessageView {
   }
 };
 
+// CM_FOCUSCHANGED: the control that now has the form's focus in LParam. The form sends it to
+// itself after every change of its focused control, and every windowed control passes it on to
+// its children, so a control anywhere on the form can follow the focus (the default button).
+struct TCMFocusChanged : TMessageView {
+  using TMessageView::TMessageView;
+  TWinControl* Sender() const { return reinterpret_cast<TWinControl*>(Message.LParam); }
+};
+
+// Where a scroll request of WM_HSCROLL / WM_VSCROLL (its scroll code) takes a position: a line
+// or a page either way from Pos, the thumb's place Track, or Top or Bottom. Nothing for the codes
+// that move nothing (SB_ENDSCROLL). Each control gives its own units and its own clamping.
+struct TScrollRequest {
+  Integer Pos = 0;
+  Integer Line = 1;
+  Integer Page = 1;
+  Integer Track = 0;
+  Integer Top = 0;
+  Integer Bottom = 0;
+};
+std::optional<Integer> ScrollRequestPosition(WORD AScrollCode, const TScrollRequest& ARequest);
+
 // CM_CONTROLCHANGE and CM_CONTROLLISTCHANGE: the control in WParam, inserting (nonzero) or
 // removing in LParam.
 struct TCMControlChange : TMessageView {
@@ -656,7 +681,8 @@ class TControl : public TComponent {
   TPoint ParentToClient(TPoint APoint, TWinControl* AParent = nullptr) const;
 
   TAlign GetAlign() const { return static_cast<TAlign>(FAlign); }
-  void SetAlign(TAlign AValue);
+  // Virtual so that a control whose look or cursor depends on its side can follow (a splitter).
+  virtual void SetAlign(TAlign AValue);
   TAnchors GetAnchors() const { return FAnchors; }
   void SetAnchors(TAnchors AValue);
   TSizeConstraints* GetConstraints() const;
@@ -733,6 +759,23 @@ class TControl : public TComponent {
   void SetPopupMenuComponent(TComponent* AValue);
   virtual TPopupMenu* GetPopupMenu() const;
 
+  // -- Action ----------------------------------------------------------------------------------
+  // The action the control follows (nil: none). Linking takes the action's values at once (while
+  // the control or the action is being read only where the control still has its defaults) and
+  // follows its changes through the link (GetActionLinkClass); a click runs the action unless the
+  // control has an OnClick of its own. Descendants publish it ("Action") where the framework does.
+  TBasicAction* GetAction() const;
+  void SetAction(TBasicAction* AValue);
+  TControlActionLink* GetActionLink() const;
+  // The stored tests of the properties an action can supply: a property that follows the action
+  // is not written with the control.
+  bool IsCaptionStored() const;
+  bool IsEnabledStored() const;
+  bool IsHintStored() const;
+  bool IsHelpContextStored() const;
+  bool IsVisibleStored() const;
+  bool IsOnClickStored() const;
+
   // Caption and Text are the same text (WM_SETTEXT / WM_GETTEXT underneath).
   TCaption GetText() const;
   void SetText(const TCaption& AValue);
@@ -784,6 +827,8 @@ class TControl : public TComponent {
   virtual void SetZOrderPosition(Integer APosition);
 
   // -- Mouse, keys and commands ------------------------------------------------------------------
+  // OnClick of the control's own (not the action's OnExecute) wins; otherwise the action runs
+  // (not in design state); without an action OnClick runs.
   virtual void Click();
   virtual void DblClick();
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y);
@@ -858,6 +903,19 @@ class TControl : public TComponent {
 
  protected:
   ~TControl() override;
+
+  // TComponent overrides
+  // The caption follows the name while they are the same (csSetCaption), not while the control
+  // or its owner is being read: the stream brings its own text.
+  void ChangeName(const String& ANewName) override;
+
+  // -- Action ----------------------------------------------------------------------------------
+  // The class of link SetAction makes: descendants whose state an action also drives (checked,
+  // group index, image index) give a link class that maps it.
+  virtual TControlActionLinkClass GetActionLinkClass() const;
+  // The action (Sender) changed or was just linked: Caption, Enabled, Hint, HelpContext, Visible
+  // and OnClick take its values; with ACheckDefaults only where the control has its default.
+  virtual void ActionChange(TObject* Sender, bool ACheckDefaults);
 
   // -- Message handlers (TControl's switch in Dispatch) ------------------------------------------
   virtual void WMLButtonDown(TWMMouse& Message);
@@ -947,6 +1005,27 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TDragDriver;
   friend class TPopupMenuLink;
+  void DoActionChange(TObject* Sender);
+};
+
+// A canvas drawing on a paint's context for the length of a scope: locked and given the context,
+// then given it back and unlocked on leaving, also by an exception:
+// `TCanvasPaintScope Painting(FCanvas, DC);`.
+class TCanvasPaintScope {
+ public:
+  TCanvasPaintScope(TCanvas* ACanvas, HDC ADC) : FCanvas(ACanvas) {
+    FCanvas->Lock();
+    FCanvas->SetHandle(ADC);
+  }
+  ~TCanvasPaintScope() {
+    FCanvas->SetHandle(nullptr);
+    FCanvas->Unlock();
+  }
+  TCanvasPaintScope(const TCanvasPaintScope&) = delete;
+  TCanvasPaintScope& operator=(const TCanvasPaintScope&) = delete;
+
+ private:
+  TCanvas* FCanvas;
 };
 
 // Holds a control-state flag for the length of a scope, also when the scope is left by an
@@ -1127,7 +1206,10 @@ class TWinControl : public TControl {
   bool GetDoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool AValue) { FDoubleBuffered = AValue; }
   bool GetParentBackground() const { return FControlStyle.Contains(csParentBackground); }
-  void SetParentBackground(bool AValue);
+  // Virtual so that a control can follow the change; a value set (from code or a stream) is
+  // written to a form file, the control style's value is not.
+  virtual void SetParentBackground(bool AValue);
+  bool IsParentBackgroundStored() const { return FParentBackgroundSet; }
   TBorderWidth GetBorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(TBorderWidth AValue);
   TImeName GetImeName() const;
@@ -1214,6 +1296,8 @@ class TWinControl : public TControl {
   virtual void CMParentCtl3DChanged(TMessage& Message);
   virtual void CMShowControl(TMessage& Message);
   virtual void CMTabStopChanged(TMessage& Message);
+  // Passes the news to every child (a child answering nonzero stops it).
+  virtual void CMFocusChanged(TCMFocusChanged& Message);
   void CMEnabledChanged(TMessage& Message) override;
   void CMVisibleChanged(TMessage& Message) override;
   void CMColorChanged(TMessage& Message) override;
@@ -1242,6 +1326,7 @@ class TWinControl : public TControl {
   bool FParentCtl3D : 1 = true;
   bool FDoubleBuffered : 1 = false;
   bool FTrackingMouse : 1 = false;
+  bool FParentBackgroundSet : 1 = false;
 
  private:
   friend class TControl;
@@ -1354,15 +1439,21 @@ extern TPopupMenuHooks PopupMenuHooks;
 //     PublishControlProperties(B, {"Align", "Anchors", "Color", "Font", "ParentFont", "Visible"});
 //   }
 //
-// Known names: Align, Anchors, AutoSize, BiDiMode, Caption, Color, Constraints, DragCursor,
-// PopupMenu,
-// DragKind, DragMode, Enabled, Font, ParentBiDiMode, ParentColor, ParentFont, ParentShowHint,
-// ShowHint, StyleElements, Text, Visible, OnClick, OnContextPopup, OnDblClick,
-// OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseEnter, OnMouseLeave, OnMouseMove,
-// OnMouseUp, OnMouseWheel, OnMouseWheelDown, OnMouseWheelUp, OnResize, OnCanResize,
-// OnConstrainedResize, OnStartDrag; for windowed controls also TabStop, TabOrder, Ctl3D,
-// ParentCtl3D, DoubleBuffered, ParentBackground, BorderWidth, ImeMode, ImeName, OnEnter, OnExit,
-// OnKeyDown, OnKeyPress, OnKeyUp. An unknown name raises EPropertyError.
+// Known names: Action, Align, Anchors, AutoSize, BiDiMode, Caption, Color, Constraints,
+// DragCursor, DragKind, DragMode, Enabled, Font, HelpContext, Hint, ParentBiDiMode, ParentColor,
+// ParentFont, ParentShowHint, PopupMenu, ShowHint, StyleElements, Text, Visible, OnClick,
+// OnContextPopup, OnDblClick, OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseEnter,
+// OnMouseLeave, OnMouseMove, OnMouseUp, OnMouseWheel, OnMouseWheelDown, OnMouseWheelUp, OnResize,
+// OnCanResize, OnConstrainedResize, OnStartDrag; for windowed controls also TabStop, TabOrder,
+// Ctl3D, ParentCtl3D, DoubleBuffered, ParentBackground, BorderWidth, ImeMode, ImeName, OnEnter,
+// OnExit, OnKeyDown, OnKeyPress, OnKeyUp. An unknown name raises EPropertyError.
+//
+// Stored rules: Anchors are written only when they differ from what Align gives them; Caption,
+// Enabled, Hint, HelpContext, Visible and OnClick not while they follow the control's action;
+// ParentBackground (default True: the containers' control style has csParentBackground) only
+// once it was set, from code or a stream; a class whose style lacks it follows with
+// `B.Default(0)`. Hint and HelpContext, which TControl publishes itself, are published again in
+// their places with the action's stored tests.
 namespace fw_detail {
 [[noreturn]] void RaiseUnknownControlProperty(const char* AName);
 }  // namespace fw_detail
@@ -1376,14 +1467,17 @@ PTypeInfo PopupMenuTypeInfo();
 template <class C>
 void PublishControlProperty(TClassBuilder<C>& B, const char* N) {
   auto Is = [N](const char* AName) { return std::string_view(N) == AName; };
-  if (Is("PopupMenu"))
+  if (Is("Action"))
+    B.Property("Action", &TControl::GetAction, &TControl::SetAction);
+  else if (Is("PopupMenu"))
     B.Property("PopupMenu", PopupMenuTypeInfo(), &TControl::GetPopupMenuComponent,
                &TControl::SetPopupMenuComponent);
   else if (Is("Align"))
     B.Property("Align", TypeInfo(TAlign), &TControl::GetAlign, &TControl::SetAlign).Default(alNone);
   else if (Is("Anchors"))
     B.Property("Anchors", TypeInfo(TAnchors), &TControl::GetAnchors, &TControl::SetAnchors)
-        .Default(static_cast<Integer>(TAnchors{akLeft, akTop}.Bits()));
+        .Default(static_cast<Integer>(TAnchors{akLeft, akTop}.Bits()))
+        .Stored(&TControl::IsAnchorsStored);
   else if (Is("AutoSize"))
     B.Property("AutoSize", TypeInfo(Boolean), &TControl::GetAutoSize, &TControl::SetAutoSize)
         .Default(0);
@@ -1391,7 +1485,8 @@ void PublishControlProperty(TClassBuilder<C>& B, const char* N) {
     B.Property("BiDiMode", TypeInfo(TBiDiMode), &TControl::GetBiDiMode, &TControl::SetBiDiMode)
         .Stored(&TControl::IsBiDiModeStored);
   else if (Is("Caption"))
-    B.Property("Caption", TypeInfo(TCaption), &TControl::GetCaption, &TControl::SetCaption);
+    B.Property("Caption", TypeInfo(TCaption), &TControl::GetCaption, &TControl::SetCaption)
+        .Stored(&TControl::IsCaptionStored);
   else if (Is("Text"))
     B.Property("Text", TypeInfo(TCaption), &TControl::GetText, &TControl::SetText);
   else if (Is("Color"))
@@ -1411,7 +1506,16 @@ void PublishControlProperty(TClassBuilder<C>& B, const char* N) {
         .Default(dmManual);
   else if (Is("Enabled"))
     B.Property("Enabled", TypeInfo(Boolean), &TControl::GetEnabled, &TControl::SetEnabled)
-        .Default(1);
+        .Default(1)
+        .Stored(&TControl::IsEnabledStored);
+  else if (Is("Hint"))
+    B.Property("Hint", TypeInfo(String), &TControl::GetHint, &TControl::SetHint)
+        .Stored(&TControl::IsHintStored);
+  else if (Is("HelpContext"))
+    B.Property("HelpContext", TypeInfo(THelpContext), &TControl::GetHelpContext,
+               &TControl::SetHelpContext)
+        .Default(0)
+        .Stored(&TControl::IsHelpContextStored);
   else if (Is("Font"))
     B.Property("Font", &TControl::GetFont, &TControl::SetFont).Stored(&TControl::IsFontStored);
   else if (Is("ParentBiDiMode"))
@@ -1438,9 +1542,11 @@ void PublishControlProperty(TClassBuilder<C>& B, const char* N) {
         .Default(static_cast<Integer>(TStyleElements{seFont, seClient, seBorder}.Bits()));
   else if (Is("Visible"))
     B.Property("Visible", TypeInfo(Boolean), &TControl::GetVisible, &TControl::SetVisible)
-        .Default(1);
+        .Default(1)
+        .Stored(&TControl::IsVisibleStored);
   else if (Is("OnClick"))
-    B.Property("OnClick", TypeInfo(TNotifyEvent), &TControl::GetOnClick, &TControl::SetOnClick);
+    B.Property("OnClick", TypeInfo(TNotifyEvent), &TControl::GetOnClick, &TControl::SetOnClick)
+        .Stored(&TControl::IsOnClickStored);
   else if (Is("OnContextPopup"))
     B.Property("OnContextPopup", TypeInfo(TContextPopupEvent), &TControl::GetOnContextPopup,
                &TControl::SetOnContextPopup);
@@ -1512,7 +1618,9 @@ void PublishControlProperty(TClassBuilder<C>& B, const char* N) {
           .Default(0);
     else if (Is("ParentBackground"))
       B.Property("ParentBackground", TypeInfo(Boolean), &TWinControl::GetParentBackground,
-                 &TWinControl::SetParentBackground);
+                 &TWinControl::SetParentBackground)
+          .Default(1)
+          .Stored(&TWinControl::IsParentBackgroundStored);
     else if (Is("BorderWidth"))
       B.Property("BorderWidth", TypeInfo(TBorderWidth), &TWinControl::GetBorderWidth,
                  &TWinControl::SetBorderWidth)
@@ -1578,6 +1686,8 @@ struct TControlExtra {
   Integer WheelAccumulator = 0;
   TSizeConstraints* Constraints = nullptr;
   TPopupMenu* PopupMenu = nullptr;
+  // The link to the action (Action), made by SetAction.
+  TControlActionLink* ActionLink = nullptr;
   // Watches PopupMenu through free notification.
   TPopupMenuLink* PopupMenuLink = nullptr;
   // The anchors: the remembered distances and the parent size they were taken at.

@@ -309,46 +309,27 @@ void TControlScrollBar::CalcAutoRange() {
 }
 
 void TControlScrollBar::ScrollMessage(TWMScroll& AMessage) {
-  Integer Page = std::max(1, FPage);
-  Integer NewPos = FPosition;
-  switch (AMessage.ScrollCode()) {
-    case SB_LINEUP:
-      NewPos -= FIncrement;
-      break;
-    case SB_LINEDOWN:
-      NewPos += FIncrement;
-      break;
-    case SB_PAGEUP:
-      NewPos -= Page;
-      break;
-    case SB_PAGEDOWN:
-      NewPos += Page;
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      // Tracking follows the thumb while it moves; otherwise only where it is let go.
-      if (AMessage.ScrollCode() == SB_THUMBTRACK && !FTracking) return;
-      // While the window system tracks the thumb its full 32-bit place is the track position;
-      // a message sent by anybody else carries the place in its 16 bits.
-      NewPos = static_cast<Word>(AMessage.Pos());
-      SCROLLINFO Info;
-      Info.fMask = SIF_TRACKPOS | SIF_POS;
-      if (FControl->HandleAllocated() &&
-          GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &Info) &&
-          Info.nTrackPos != Info.nPos)
-        NewPos = Info.nTrackPos;
-      break;
-    }
-    case SB_TOP:
-      NewPos = 0;
-      break;
-    case SB_BOTTOM:
-      NewPos = MaxPosition();
-      break;
-    default:
-      return;
+  const WORD Code = AMessage.ScrollCode();
+  // Tracking follows the thumb while it moves; otherwise only where it is let go.
+  if (Code == SB_THUMBTRACK && !FTracking) return;
+  // While the window system tracks the thumb its full 32-bit place is the track position; a
+  // message sent by anybody else carries the place in its 16 bits.
+  Integer Track = static_cast<Word>(AMessage.Pos());
+  if (Code == SB_THUMBTRACK || Code == SB_THUMBPOSITION) {
+    SCROLLINFO Info;
+    Info.fMask = SIF_TRACKPOS | SIF_POS;
+    if (FControl->HandleAllocated() &&
+        GetScrollInfo(FControl->GetHandle(), FKind == sbHorizontal ? SB_HORZ : SB_VERT, &Info) &&
+        Info.nTrackPos != Info.nPos)
+      Track = Info.nTrackPos;
   }
-  SetPosition(NewPos);
+  std::optional<Integer> NewPos = ScrollRequestPosition(Code, {.Pos = FPosition,
+                                                               .Line = FIncrement,
+                                                               .Page = std::max(1, FPage),
+                                                               .Track = Track,
+                                                               .Top = 0,
+                                                               .Bottom = MaxPosition()});
+  if (NewPos) SetPosition(*NewPos);
 }
 
 // [SECTION] TScrollingWinControl ------------------------------------------------------------------
@@ -937,12 +918,13 @@ void TCustomForm::CreateWnd() {
   // The application's window exists before any form's, so that it hears the first activation.
   Application.Get();
   inherited::CreateWnd();
+  // The menu bar first: it is part of the frame, and the stored client size excludes it.
+  if (FMenu && FormMenuHooks.MenuChanged) FormMenuHooks.MenuChanged(this);
   // A client size read before the window existed, now that its frame is known.
   if (FClientWidth > 0) TControl::SetClientWidth(FClientWidth);
   if (FClientHeight > 0) TControl::SetClientHeight(FClientHeight);
   FClientWidth = 0;
   FClientHeight = 0;
-  if (FMenu && FormMenuHooks.MenuChanged) FormMenuHooks.MenuChanged(this);
 }
 
 void TCustomForm::DestroyWnd() {
@@ -1212,6 +1194,13 @@ TModalResult TCustomForm::ShowModal() {
 }
 
 // [SECTION] TCustomForm: messages -----------------------------------------------------------------
+
+void TCustomForm::MouseWheelHandler(TMessage& Message) {
+  if (FFocusedControl && FFocusedControl != this)
+    Message.Result = FFocusedControl->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+  else
+    inherited::MouseWheelHandler(Message);
+}
 
 void TCustomForm::Dispatch(TMessage& Message) {
   switch (Message.Msg) {

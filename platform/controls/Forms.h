@@ -366,6 +366,9 @@ class TCustomForm : public TScrollingWinControl {
   // TControl overrides
   void Dispatch(TMessage& Message) override;
   void VisibleChanging() override;
+  // The wheel goes to the focused control first (it climbs to the form from there while nobody
+  // takes it); without one, to the form.
+  void MouseWheelHandler(TMessage& Message) override;
 
   // [Events]
   TNotifyEvent GetOnCreate() const { return FOnCreate; }

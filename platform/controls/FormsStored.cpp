@@ -30,13 +30,16 @@ REGISTER_CLASS(TFrame, "Forms") {
                                "DragMode", "Enabled", "Font"});
   B.Property("HorzScrollBar", &TFrame::GetHorzScrollBar, &TFrame::SetHorzScrollBar);
   B.Property("VertScrollBar", &TFrame::GetVertScrollBar, &TFrame::SetVertScrollBar);
+  // A frame writes ParentBackground whatever its value.
+  PublishControlProperties(B, {"ParentBackground"});
+  B.NoDefaultValue().Stored(true);
   PublishControlProperties(
-      B, {"ParentBackground", "ParentBiDiMode", "ParentColor",    "ParentCtl3D", "ParentFont",
-          "ParentShowHint",   "ShowHint",       "StyleElements",  "TabOrder",    "TabStop",
-          "Visible",          "OnClick",        "OnContextPopup", "OnDblClick",  "OnDragDrop",
-          "OnDragOver",       "OnEndDrag",      "OnEnter",        "OnExit",      "OnMouseDown",
-          "OnMouseEnter",     "OnMouseLeave",   "OnMouseMove",    "OnMouseUp",   "OnMouseWheel",
-          "OnMouseWheelDown", "OnMouseWheelUp", "OnResize",       "OnStartDrag"});
+      B, {"ParentBiDiMode", "ParentColor",    "ParentCtl3D", "ParentFont",   "ParentShowHint",
+          "ShowHint",       "StyleElements",  "TabOrder",    "TabStop",      "Visible",
+          "OnClick",        "OnContextPopup", "OnDblClick",  "OnDragDrop",   "OnDragOver",
+          "OnEndDrag",      "OnEnter",        "OnExit",      "OnMouseDown",  "OnMouseEnter",
+          "OnMouseLeave",   "OnMouseMove",    "OnMouseUp",   "OnMouseWheel", "OnMouseWheelDown",
+          "OnMouseWheelUp", "OnResize",       "OnStartDrag"});
 }
 
 namespace {

@@ -245,6 +245,28 @@ bool TWinControl::ContainsControl(const TControl* AControl) const {
   return AControl != nullptr;
 }
 
+std::optional<Integer> ScrollRequestPosition(WORD AScrollCode, const TScrollRequest& ARequest) {
+  switch (AScrollCode) {
+    case SB_LINEUP:
+      return ARequest.Pos - ARequest.Line;
+    case SB_LINEDOWN:
+      return ARequest.Pos + ARequest.Line;
+    case SB_PAGEUP:
+      return ARequest.Pos - ARequest.Page;
+    case SB_PAGEDOWN:
+      return ARequest.Pos + ARequest.Page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      return ARequest.Track;
+    case SB_TOP:
+      return ARequest.Top;
+    case SB_BOTTOM:
+      return ARequest.Bottom;
+    default:
+      return std::nullopt;
+  }
+}
+
 void TWinControl::Broadcast(TMessage& Message) {
   for (Integer I = 0; I < GetControlCount(); ++I) {
     GetControls(I)->GetWindowProc()(Message);
@@ -491,7 +513,11 @@ void TWinControl::WMNCDestroy(TMessage& Message) {
 // designer), the chain ending at a form or at a control in a foreign window. Shown controls get
 // their windows; the windows of hidden ones are hidden.
 void TWinControl::UpdateShowingAs(bool AParentShowing) {
-  bool Show = AParentShowing && IsVisibleOrDesigned() && !FControlState.Contains(csReadingState);
+  // A window of its own on the desktop shows while it is Visible, in design state too (Show and
+  // Hide of a designed form); inside a parent, design state shows what the designer shows.
+  bool Wanted = FParent || FParentWindow ? IsVisibleOrDesigned()
+                                         : FVisible && !FControlState.Contains(csDesignerHide);
+  bool Show = AParentShowing && Wanted && !FControlState.Contains(csReadingState);
   if (Show) {
     if (!FHandle) CreateHandle();
     std::vector<TWinControl*> Children = FWinControls;
@@ -533,8 +559,8 @@ void TWinControl::CMShowingChanged(TMessage&) {
 
 void TWinControl::CMVisibleChanged(TMessage&) {
   if (!FVisible && FParent) RemoveFocus(false);
-  // At design time Visible does not decide what shows.
-  if (!IsDesigning() || FControlStyle.Contains(csNoDesignVisible)) UpdateControlState();
+  // At design time Visible does not decide what shows, but on the desktop it does.
+  if (!IsDesigning() || !FParent || FControlStyle.Contains(csNoDesignVisible)) UpdateControlState();
 }
 
 void TWinControl::Loaded() {
@@ -746,6 +772,10 @@ void TWinControl::Dispatch(TMessage& Message) {
       return CMShowControl(Message);
     case CM_TABSTOPCHANGED:
       return CMTabStopChanged(Message);
+    case CM_FOCUSCHANGED: {
+      TCMFocusChanged V(Message);
+      return CMFocusChanged(V);
+    }
     case CM_BORDERCHANGED:
       Realign();
       Invalidate();

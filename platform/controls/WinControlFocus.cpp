@@ -44,6 +44,8 @@ void TWinControl::SetTabStop(bool AValue) {
 
 void TWinControl::CMTabStopChanged(TMessage&) {}
 
+void TWinControl::CMFocusChanged(TCMFocusChanged& Message) { Broadcast(Message.Message); }
+
 TTabOrder TWinControl::GetTabOrder() const {
   if (!FParent) return -1;
   auto& L = FParent->FTabList;

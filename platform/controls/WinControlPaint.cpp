@@ -346,6 +346,7 @@ void TWinControl::CMParentCtl3DChanged(TMessage& Message) {
 }
 
 void TWinControl::SetParentBackground(bool AValue) {
+  FParentBackgroundSet = true;
   if (GetParentBackground() == AValue) return;
   AValue ? FControlStyle.Include(csParentBackground) : FControlStyle.Exclude(csParentBackground);
   Invalidate();

@@ -77,13 +77,10 @@ void TCustomBevel::Paint() {
   }
 }
 
-bool TCustomBevel::IsAnchorsStored() const { return AnchorsDifferFromAlign(this); }
-
 REGISTER_CLASS(TCustomBevel, "ExtCtrls") {}
 
 REGISTER_CLASS(TBevel, "ExtCtrls") {
   PublishControlProperties(B, {"Align", "Anchors"});
-  B.Stored(&TCustomBevel::IsAnchorsStored);
   PublishControlProperties(B, {"Constraints", "ParentShowHint"});
   B.Property("Shape", TypeInfo(TBevelShape), &TCustomBevel::GetShape, &TCustomBevel::SetShape)
       .Default(bsBox);

@@ -21,8 +21,6 @@ class TCustomBevel : public TGraphicControl {
   void SetShape(TBevelShape AValue);
   TBevelStyle GetStyle() const { return FStyle; }
   void SetStyle(TBevelStyle AValue);
-  // Anchors are written when they differ from what the alignment gives.
-  bool IsAnchorsStored() const;
 
  protected:
   ~TCustomBevel() override = default;

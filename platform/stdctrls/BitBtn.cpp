@@ -230,23 +230,15 @@ bool TBitBtn::IsCustomCaption() const {
 }
 
 void TBitBtn::SetLayout(TButtonLayout AValue) {
-  if (FLayout == AValue) return;
-  FLayout = AValue;
-  Invalidate();
+  if (FGlyph->SetLayout(AValue)) Invalidate();
 }
 
 void TBitBtn::SetMargin(Integer AValue) {
-  if (AValue < -1) AValue = -1;
-  if (FMargin == AValue) return;
-  FMargin = AValue;
-  Invalidate();
+  if (FGlyph->SetMargin(AValue)) Invalidate();
 }
 
 void TBitBtn::SetSpacing(Integer AValue) {
-  if (AValue < -1) AValue = -1;
-  if (FSpacing == AValue) return;
-  FSpacing = AValue;
-  Invalidate();
+  if (FGlyph->SetSpacing(AValue)) Invalidate();
 }
 
 void TBitBtn::Click() {
@@ -267,17 +259,10 @@ void TBitBtn::Paint() {
   C->GetBrush()->SetStyle(bsClear);
   TRect Content = R;
   InflateRect(&Content, -3, -3);
-  TButtonLayout Layout = FLayout;
-  if (UseRightToLeftAlignment()) {
-    if (Layout == blGlyphLeft)
-      Layout = blGlyphRight;
-    else if (Layout == blGlyphRight)
-      Layout = blGlyphLeft;
-  }
   TButtonState State = !GetEnabled() ? bsDisabled : GetPressed() ? bsDown : bsUp;
   UINT Flags = GetWordWrap() ? DT_WORDBREAK : DT_SINGLELINE;
   if (UseRightToLeftReading()) Flags |= DT_RTLREADING;
-  FGlyph->Draw(C, Content, GetCaption(), Layout, FMargin, FSpacing, State, Flags);
+  FGlyph->Draw(C, Content, GetCaption(), State, Flags, UseRightToLeftAlignment());
   if (Focused()) {
     TRect F = R;
     InflateRect(&F, -3, -3);

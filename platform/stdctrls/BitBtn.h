@@ -41,13 +41,13 @@ class TBitBtn : public TButton {
   // bkCustom once Default, Cancel, ModalResult or the glyph differ from the kind's.
   TBitBtnKind GetKind() const;
   void SetKind(TBitBtnKind AValue);
-  TButtonLayout GetLayout() const { return FLayout; }
+  TButtonLayout GetLayout() const { return FGlyph->GetLayout(); }
   void SetLayout(TButtonLayout AValue);
-  Integer GetMargin() const { return FMargin; }
+  Integer GetMargin() const { return FGlyph->GetMargin(); }
   void SetMargin(Integer AValue);
   TNumGlyphs GetNumGlyphs() const { return FGlyph->GetNumGlyphs(); }
   void SetNumGlyphs(TNumGlyphs AValue) { FGlyph->SetNumGlyphs(AValue); }
-  Integer GetSpacing() const { return FSpacing; }
+  Integer GetSpacing() const { return FGlyph->GetSpacing(); }
   void SetSpacing(Integer AValue);
   TButtonStyle GetStyle() const { return FStyle; }
   void SetStyle(TButtonStyle AValue) { FStyle = AValue; }
@@ -69,9 +69,6 @@ class TBitBtn : public TButton {
   void GlyphChanged(TObject* Sender);
 
   TButtonGlyph* FGlyph = nullptr;
-  Integer FMargin = -1;
-  Integer FSpacing = 4;
-  TButtonLayout FLayout = blGlyphLeft;
   TButtonStyle FStyle = bsAutoDetect;
   mutable TBitBtnKind FKind = bkCustom;
   // The glyph was set by the program, not by the kind.

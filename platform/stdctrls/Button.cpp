@@ -24,40 +24,29 @@ DEFINE_CLASS(TCustomButton, "StdCtrls") {}
 
 // The framework's published order of TButton.
 REGISTER_CLASS(TButton, "StdCtrls") {
-  B.Property("Action", &TButtonControl::GetAction, &TButtonControl::SetAction);
-  PublishControlProperties(B, {"Align"});
-  fw_detail::PublishAnchors(B);
-  PublishControlProperties(B, {"BiDiMode"});
+  PublishControlProperties(B, {"Action", "Align", "Anchors", "BiDiMode"});
   B.Property("Cancel", TypeInfo(Boolean), &TCustomButton::GetCancel, &TCustomButton::SetCancel)
       .Default(0);
-  fw_detail::PublishActionProperty(B, "Caption");
-  PublishControlProperties(B, {"Constraints"});
+  PublishControlProperties(B, {"Caption", "Constraints"});
   B.Property("Default", TypeInfo(Boolean), &TCustomButton::GetDefault, &TCustomButton::SetDefault)
       .Default(0);
-  PublishControlProperties(B, {"DoubleBuffered", "DragCursor", "DragKind", "DragMode"});
-  fw_detail::PublishActionProperty(B, "Enabled");
-  PublishControlProperties(B, {"Font"});
+  PublishControlProperties(
+      B, {"DoubleBuffered", "DragCursor", "DragKind", "DragMode", "Enabled", "Font"});
   B.Property("ModalResult", TypeInfo(TModalResult), &TCustomButton::GetModalResult,
              &TCustomButton::SetModalResult)
       .Default(mrNone);
-  PublishControlProperties(B, {"ParentBiDiMode", "ParentFont", "ParentShowHint"});
-  fw_detail::PublishPopupMenu(B);
-  PublishControlProperties(B, {"ShowHint", "TabOrder"});
+  PublishControlProperties(
+      B, {"ParentBiDiMode", "ParentFont", "ParentShowHint", "PopupMenu", "ShowHint", "TabOrder"});
   B.Property("TabStop", TypeInfo(Boolean), &TWinControl::GetTabStop, &TWinControl::SetTabStop)
       .Default(1);
-  fw_detail::PublishActionProperty(B, "Visible");
+  PublishControlProperties(B, {"Visible"});
   B.Property("WordWrap", TypeInfo(Boolean), &TButtonControl::GetWordWrap,
              &TButtonControl::SetWordWrap)
       .Default(0);
-  PublishControlProperties(B, {"StyleElements"});
-  fw_detail::PublishActionProperty(B, "OnClick");
   PublishControlProperties(
-      B, {"OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
-          "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
-          "OnMouseMove", "OnMouseUp", "OnStartDrag"});
-  // TControl's own, in their places, with the action's stored tests.
-  fw_detail::PublishActionProperty(B, "Hint");
-  fw_detail::PublishActionProperty(B, "HelpContext");
+      B, {"StyleElements", "OnClick", "OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDrag",
+          "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter",
+          "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
 }
 
 // [SECTION] Shared helpers ------------------------------------------------------------------------
@@ -101,15 +90,6 @@ bool CaptionHasAccel(Word AKey, const String& ACaption) {
   return false;
 }
 
-bool CaptionFollowsName(TControl* AControl) {
-  if (!AControl->GetControlStyle().Contains(csSetCaption) || AControl->IsLoading()) return false;
-  if (auto* OwnerControl = dynamic_cast<TControl*>(AControl->GetOwner()))
-    if (OwnerControl->IsLoading()) return false;
-  return AControl->GetText() == AControl->GetName();
-}
-
-bool ButtonAnchorsStored(const TControl* AControl) { return AControl->IsAnchorsStored(); }
-
 Integer FontTextHeight(TFont* AFont) {
   HDC DC = GetDC(nullptr);
   HGDIOBJ Old = SelectObject(DC, AFont->GetHandle());
@@ -120,111 +100,17 @@ Integer FontTextHeight(TFont* AFont) {
   return M.tmHeight;
 }
 
-void ApplyActionToControl(TControl* AControl, TCustomAction* AAction, bool ACheckDefaults) {
-  if (!ACheckDefaults || AControl->GetCaption().empty() ||
-      AControl->GetCaption() == AControl->GetName())
-    AControl->SetCaption(AAction->GetCaption());
-  if (!ACheckDefaults || AControl->GetEnabled()) AControl->SetEnabled(AAction->GetEnabled());
-  if (!ACheckDefaults || AControl->GetHint().empty()) AControl->SetHint(AAction->GetHint());
-  if (!ACheckDefaults || AControl->GetHelpContext() == 0)
-    AControl->SetHelpContext(AAction->GetHelpContext());
-  if (!ACheckDefaults || AControl->GetVisible()) AControl->SetVisible(AAction->GetVisible());
-  if (!ACheckDefaults || !AControl->GetOnClick().Assigned())
-    AControl->SetOnClick(AAction->GetOnExecute());
-}
-
-void ClickControl(TControl* AControl, TBasicActionLink* ALink) {
-  TBasicAction* A = ALink ? ALink->GetAction() : nullptr;
-  TNotifyEvent OnClick = AControl->GetOnClick();
-  if (OnClick.Assigned() && A && !(OnClick == A->GetOnExecute()))
-    OnClick(AControl);
-  else if (!AControl->IsDesigning() && A)
-    ALink->Execute(AControl);
-  else
-    OnClick(AControl);
-}
-
 }  // namespace fw_detail
 
 // [SECTION] TButtonActionLink ---------------------------------------------------------------------
 
-void TButtonActionLink::AssignClient(TObject* AClient) { FClient = As<TControl>(AClient); }
-
-bool TButtonActionLink::IsCaptionLinked() {
-  return inherited::IsCaptionLinked() && FClient->GetCaption() == CustomAction()->GetCaption();
-}
-
-bool TButtonActionLink::IsCheckedLinked() {
-  return inherited::IsCheckedLinked() && CheckedOf() == CustomAction()->GetChecked();
-}
-
-bool TButtonActionLink::IsEnabledLinked() {
-  return inherited::IsEnabledLinked() && FClient->GetEnabled() == CustomAction()->GetEnabled();
-}
-
-bool TButtonActionLink::IsHelpContextLinked() {
-  return inherited::IsHelpContextLinked() &&
-         FClient->GetHelpContext() == CustomAction()->GetHelpContext();
-}
-
-bool TButtonActionLink::IsHintLinked() {
-  return inherited::IsHintLinked() && FClient->GetHint() == CustomAction()->GetHint();
-}
-
-bool TButtonActionLink::IsVisibleLinked() {
-  return inherited::IsVisibleLinked() && FClient->GetVisible() == CustomAction()->GetVisible();
-}
-
-bool TButtonActionLink::IsOnExecuteLinked() {
-  return inherited::IsOnExecuteLinked() && FAction &&
-         FClient->GetOnClick() == FAction->GetOnExecute();
-}
-
-void TButtonActionLink::SetCaption(const String& AValue) {
-  if (IsCaptionLinked()) FClient->SetCaption(AValue);
-}
-
-void TButtonActionLink::SetChecked(bool AValue) {
-  if (IsCheckedLinked()) SetCheckedOf(AValue);
-}
-
-void TButtonActionLink::SetEnabled(bool AValue) {
-  if (IsEnabledLinked()) FClient->SetEnabled(AValue);
-}
-
-void TButtonActionLink::SetHelpContext(THelpContext AValue) {
-  if (IsHelpContextLinked()) FClient->SetHelpContext(AValue);
-}
-
-void TButtonActionLink::SetHint(const String& AValue) {
-  if (IsHintLinked()) FClient->SetHint(AValue);
-}
-
-void TButtonActionLink::SetVisible(bool AValue) {
-  if (IsVisibleLinked()) FClient->SetVisible(AValue);
-}
-
-void TButtonActionLink::SetOnExecute(TNotifyEvent AValue) {
-  if (IsOnExecuteLinked()) FClient->SetOnClick(AValue);
-}
-
-bool TButtonActionLink::CheckedOf() const {
+std::optional<bool> TButtonActionLink::CheckedOf() const {
   auto* B = dynamic_cast<TButtonControl*>(FClient);
   return B && B->GetChecked();
 }
 
 void TButtonActionLink::SetCheckedOf(bool AValue) {
-  auto* B = dynamic_cast<TButtonControl*>(FClient);
-  if (!B) return;
-  bool Old = B->GetClicksDisabled();
-  B->SetClicksDisabled(true);
-  try {
-    B->SetChecked(AValue);
-  } catch (...) {
-    B->SetClicksDisabled(Old);
-    throw;
-  }
-  B->SetClicksDisabled(Old);
+  if (auto* B = dynamic_cast<TButtonControl*>(FClient)) B->SetCheckedQuiet(AValue);
 }
 
 // [SECTION] TButtonControl: life, action and properties -------------------------------------------
@@ -234,13 +120,6 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = TControlStyle{csSetCaption, csCaptureMouse, csDoubleClicks, csOpaque};
 }
 
-void TButtonControl::Destroy() {
-  if (FActionLink) FreeAndNil(FActionLink);
-  inherited::Destroy();
-}
-
-void TButtonControl::Click() { fw_detail::ClickControl(this, FActionLink); }
-
 void TButtonControl::Dispatch(TMessage& Message) {
   if (Message.Msg == WM_GETDLGCODE) {
     Message.Result = DialogCode();
@@ -249,55 +128,28 @@ void TButtonControl::Dispatch(TMessage& Message) {
   inherited::Dispatch(Message);
 }
 
-void TButtonControl::ChangeName(const String& ANewName) {
-  bool Follow = fw_detail::CaptionFollowsName(this);
-  inherited::ChangeName(ANewName);
-  if (Follow) SetText(ANewName);
-}
-
-TBasicAction* TButtonControl::GetAction() const {
-  return FActionLink ? FActionLink->GetAction() : nullptr;
-}
-
-TButtonActionLinkClass TButtonControl::GetActionLinkClass() const {
+TControlActionLinkClass TButtonControl::GetActionLinkClass() const {
   return TButtonActionLink::StaticClass();
 }
 
-void TButtonControl::SetAction(TBasicAction* AValue) {
-  if (!AValue) {
-    if (FActionLink) FreeAndNil(FActionLink);
-    FControlStyle.Exclude(csActionClient);
-    return;
-  }
-  FControlStyle.Include(csActionClient);
-  if (!FActionLink) {
-    FActionLink = GetActionLinkClass().Create(static_cast<TObject*>(this));
-    FActionLink->SetOnChange(TNotifyEvent::Bind<&TButtonControl::DoActionChange>(this));
-  }
-  FActionLink->SetAction(AValue);
-  ActionChange(AValue, AValue->IsLoading() || IsLoading());
-}
-
-void TButtonControl::DoActionChange(TObject* Sender) {
-  if (Sender == GetAction()) ActionChange(Sender, false);
-}
-
 void TButtonControl::ActionChange(TObject* Sender, bool ACheckDefaults) {
+  inherited::ActionChange(Sender, ACheckDefaults);
   auto* A = dynamic_cast<TCustomAction*>(Sender);
   if (!A) return;
-  fw_detail::ApplyActionToControl(this, A, ACheckDefaults);
-  if (!ACheckDefaults || !GetChecked()) {
-    // The action's own state: taking it is no click.
-    bool Old = FClicksDisabled;
-    FClicksDisabled = true;
-    try {
-      SetChecked(A->GetChecked());
-    } catch (...) {
-      FClicksDisabled = Old;
-      throw;
-    }
+  if (!ACheckDefaults || !GetChecked()) SetCheckedQuiet(A->GetChecked());
+}
+
+void TButtonControl::SetCheckedQuiet(bool AValue) {
+  // The action's own state: taking it is no click.
+  bool Old = FClicksDisabled;
+  FClicksDisabled = true;
+  try {
+    SetChecked(AValue);
+  } catch (...) {
     FClicksDisabled = Old;
+    throw;
   }
+  FClicksDisabled = Old;
 }
 
 void TButtonControl::SetWordWrap(bool AValue) {
@@ -306,25 +158,9 @@ void TButtonControl::SetWordWrap(bool AValue) {
   Invalidate();
 }
 
-bool TButtonControl::IsAnchorsStored() const { return fw_detail::ButtonAnchorsStored(this); }
-bool TButtonControl::IsCaptionStored() const {
-  return !FActionLink || !FActionLink->IsCaptionLinked();
-}
 bool TButtonControl::IsCheckedStored() const {
-  return !FActionLink || !FActionLink->IsCheckedLinked();
-}
-bool TButtonControl::IsEnabledStored() const {
-  return !FActionLink || !FActionLink->IsEnabledLinked();
-}
-bool TButtonControl::IsHelpContextStored() const {
-  return !FActionLink || !FActionLink->IsHelpContextLinked();
-}
-bool TButtonControl::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
-bool TButtonControl::IsVisibleStored() const {
-  return !FActionLink || !FActionLink->IsVisibleLinked();
-}
-bool TButtonControl::IsOnClickStored() const {
-  return !FActionLink || !FActionLink->IsOnExecuteLinked();
+  TControlActionLink* Link = GetActionLink();
+  return !Link || !Link->IsCheckedLinked();
 }
 
 // [SECTION] TButtonControl: the press -------------------------------------------------------------
@@ -524,13 +360,9 @@ TCustomButton::TCustomButton(TComponent* AOwner) : TButtonControl(AOwner) {
   FTabStop = true;
 }
 
-void TCustomButton::Dispatch(TMessage& Message) {
-  // Sent by forms that tell their controls where the focus went: the active button may change.
-  if (Message.Msg == CM_FOCUSCHANGED) {
-    if (FDefault) Invalidate();
-    return;
-  }
-  inherited::Dispatch(Message);
+void TCustomButton::CMFocusChanged(TCMFocusChanged& Message) {
+  if (FDefault) Invalidate();
+  inherited::CMFocusChanged(Message);
 }
 
 void TCustomButton::Click() {
@@ -553,29 +385,6 @@ void TCustomButton::SetDefault(bool AValue) {
   if (FDefault == AValue) return;
   FDefault = AValue;
   Invalidate();
-}
-
-void TCustomButton::RepaintDefaultButtons() {
-  TCustomForm* Form = GetParentForm(this);
-  if (!Form) return;
-  auto Walk = [](auto& Self, TWinControl* AParent) -> void {
-    for (Integer I = 0; I < AParent->GetControlCount(); ++I) {
-      TControl* C = AParent->GetControls(I);
-      if (auto* B = dynamic_cast<TCustomButton*>(C); B && B->FDefault) B->Invalidate();
-      if (auto* W = dynamic_cast<TWinControl*>(C)) Self(Self, W);
-    }
-  };
-  Walk(Walk, Form);
-}
-
-void TCustomButton::WMSetFocus(TWMSetFocus& Message) {
-  inherited::WMSetFocus(Message);
-  RepaintDefaultButtons();
-}
-
-void TCustomButton::WMKillFocus(TWMKillFocus& Message) {
-  inherited::WMKillFocus(Message);
-  RepaintDefaultButtons();
 }
 
 // Enter for the active button, Escape for a Cancel button, without Shift, Ctrl or Alt.

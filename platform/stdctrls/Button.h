@@ -1,5 +1,5 @@
 // Push buttons and the base of every button-like windowed control: TButtonControl (the press by
-// mouse and Space, Checked, WordWrap, the action link), TButtonActionLink, TCustomButton and
+// mouse and Space, Checked, WordWrap), TButtonActionLink, TCustomButton and
 // TButton (Default, Cancel, ModalResult).
 //
 // How a button control is pressed (TButtonControl, one state machine for push buttons, check
@@ -34,58 +34,20 @@ class TButtonControl;
 
 // [SECTION] TButtonActionLink ---------------------------------------------------------------------
 
-// The link of a button-like control to its action. Caption, Enabled, Hint, Visible, Checked and
-// the click follow the action while the control still shows the action's value (it was not
-// changed on its own); a property that follows the action is not stored with the control. The
-// checked state is reached through CheckedOf / SetCheckedOf so that descendants of the link can
-// map it (a speed button's Down).
-class TButtonActionLink : public TActionLink {
-  DECLARE_CLASS(TButtonActionLink, TActionLink)
+// The link of a button control to its action: the control link, with the action's Checked as the
+// control's checked state (set without a click event).
+class TButtonActionLink : public TControlActionLink {
+  DECLARE_CLASS(TButtonActionLink, TControlActionLink)
  public:
-  explicit TButtonActionLink(TObject* AClient) : TActionLink(AClient) {}
-
-  // TActionLink overrides
-  bool IsCaptionLinked() override;
-  bool IsCheckedLinked() override;
-  bool IsEnabledLinked() override;
-  bool IsHelpContextLinked() override;
-  bool IsHintLinked() override;
-  bool IsVisibleLinked() override;
-  bool IsOnExecuteLinked() override;
-  void SetCaption(const String& AValue) override;
-  void SetChecked(bool AValue) override;
-  void SetEnabled(bool AValue) override;
-  void SetHelpContext(THelpContext AValue) override;
-  void SetHint(const String& AValue) override;
-  void SetVisible(bool AValue) override;
-
-  TControl* GetClient() const { return FClient; }
+  explicit TButtonActionLink(TObject* AClient) : TControlActionLink(AClient) {}
 
  protected:
-  // TBasicActionLink overrides
-  void AssignClient(TObject* AClient) override;
-  void SetOnExecute(TNotifyEvent AValue) override;
-
-  // The client's checked state as the action sees it: a button control's Checked.
-  virtual bool CheckedOf() const;
-  // Sets it without a click event (the action already knows).
-  virtual void SetCheckedOf(bool AValue);
-
-  TControl* FClient = nullptr;
+  // TControlActionLink overrides
+  std::optional<bool> CheckedOf() const override;
+  void SetCheckedOf(bool AValue) override;
 };
 
 using TButtonActionLinkClass = TClassOf<TButtonActionLink>;
-
-// What the clients of button action links share (not part of the API).
-namespace fw_detail {
-// The action's Caption, Enabled, Hint, HelpContext, Visible and OnExecute into the control: all of
-// them, or (ACheckDefaults, while an action is assigned from a stream) only where the control
-// still has its default.
-void ApplyActionToControl(TControl* AControl, TCustomAction* AAction, bool ACheckDefaults);
-// The framework's click rule: an OnClick of the control's own (not the action's OnExecute) wins;
-// otherwise the action runs (not in design state); without an action OnClick runs.
-void ClickControl(TControl* AControl, TBasicActionLink* ALink);
-}  // namespace fw_detail
 
 // [SECTION] TButtonControl ------------------------------------------------------------------------
 
@@ -96,19 +58,9 @@ class TButtonControl : public TCustomControl {
   DECLARE_CLASS(TButtonControl, TCustomControl)
  public:
   explicit TButtonControl(TComponent* AOwner);
-  void Destroy() override;
 
   // TControl overrides
-  // OnClick, or the action (the rule of fw_detail::ClickControl).
-  void Click() override;
   void Dispatch(TMessage& Message) override;
-
-  // [Action]
-  TBasicAction* GetAction() const;
-  // Links the control to the action (nil unlinks): the control takes the action's values now
-  // (only where it still has its defaults while either is being loaded) and follows its changes.
-  void SetAction(TBasicAction* AValue);
-  TButtonActionLink* GetActionLink() const { return FActionLink; }
 
   // [Properties]
   // The caption wraps at the control's width instead of being cut.
@@ -117,23 +69,11 @@ class TButtonControl : public TCustomControl {
   // The control is drawn pressed: a left press over it, or Space held down.
   bool GetPressed() const { return FPressed; }
 
-  // [Stored tests]: Anchors are not stored when they follow Align; a property that follows the
-  // action is not stored.
-  bool IsAnchorsStored() const;
-  bool IsCaptionStored() const;
+  // [Stored tests]: Checked is not stored while it follows the action (TControl has the others).
   bool IsCheckedStored() const;
-  bool IsEnabledStored() const;
-  bool IsHelpContextStored() const;
-  bool IsHintStored() const;
-  bool IsVisibleStored() const;
-  bool IsOnClickStored() const;
 
  protected:
   ~TButtonControl() override = default;
-
-  // TComponent overrides
-  // The caption follows the name while they are the same (csSetCaption), not while loading.
-  void ChangeName(const String& ANewName) override;
 
   // What a release after a press means (see the unit comment): nothing here.
   virtual void ButtonClicked() {}
@@ -143,8 +83,10 @@ class TButtonControl : public TCustomControl {
   // While set, a change of the checked state does not fire OnClick (the action link sets it).
   bool GetClicksDisabled() const { return FClicksDisabled; }
   void SetClicksDisabled(bool AValue) { FClicksDisabled = AValue; }
-  virtual void ActionChange(TObject* Sender, bool ACheckDefaults);
-  virtual TButtonActionLinkClass GetActionLinkClass() const;
+  // TControl overrides
+  // The control's values, then the action's Checked (no click).
+  void ActionChange(TObject* Sender, bool ACheckDefaults) override;
+  TControlActionLinkClass GetActionLinkClass() const override;
   // Ends a press without a click (capture lost, focus lost, disabled).
   void CancelPress();
 
@@ -187,10 +129,10 @@ class TButtonControl : public TCustomControl {
 
  private:
   friend class TButtonActionLink;
-  void DoActionChange(TObject* Sender);
   void BeginPress(const TWMMouse& Message);
+  // Sets the checked state without a click event.
+  void SetCheckedQuiet(bool AValue);
 
-  TButtonActionLink* FActionLink = nullptr;
   bool FWordWrap : 1 = false;
   bool FClicksDisabled : 1 = false;
   bool FPressed : 1 = false;
@@ -213,7 +155,6 @@ class TCustomButton : public TButtonControl {
   // TControl overrides
   // ModalResult into the parent form first, then OnClick or the action.
   void Click() override;
-  void Dispatch(TMessage& Message) override;
 
   // The button that answers Enter now: this one while it has the focus; while another button has
   // it, not this one; otherwise the Default button.
@@ -230,13 +171,12 @@ class TCustomButton : public TButtonControl {
   void Paint() override;
   // The themed face of the push button in its state; descendants draw their content on it.
   void PaintFace(TCanvas* ACanvas);
-  void WMSetFocus(TWMSetFocus& Message) override;
-  void WMKillFocus(TWMKillFocus& Message) override;
   void CMDialogKey(TCMDialogKey& Message) override;
   void CMDialogChar(TCMDialogChar& Message) override;
-  // The Default buttons of the form show whether they are the active button: a focus change
-  // among buttons repaints them.
-  void RepaintDefaultButtons();
+  // TWinControl overrides
+  // A Default button shows whether it is the active one: any focus change on the form repaints
+  // it.
+  void CMFocusChanged(TCMFocusChanged& Message) override;
 
  private:
   TModalResult FModalResult = mrNone;

@@ -146,6 +146,36 @@ void TButtonGlyph::CalcLayout(TCanvas* ACanvas, const TRect& AClient, const Stri
   }
 }
 
+bool TButtonGlyph::SetLayout(TButtonLayout AValue) {
+  if (FLayout == AValue) return false;
+  FLayout = AValue;
+  return true;
+}
+
+bool TButtonGlyph::SetMargin(Integer AValue) {
+  AValue = std::max<Integer>(AValue, -1);
+  if (FMargin == AValue) return false;
+  FMargin = AValue;
+  return true;
+}
+
+bool TButtonGlyph::SetSpacing(Integer AValue) {
+  AValue = std::max<Integer>(AValue, -1);
+  if (FSpacing == AValue) return false;
+  FSpacing = AValue;
+  return true;
+}
+
+TRect TButtonGlyph::Draw(TCanvas* ACanvas, const TRect& AClient, const String& ACaption,
+                         TButtonState AState, UINT ATextFlags, bool ARightToLeft) {
+  TButtonLayout Layout = FLayout;
+  if (ARightToLeft && Layout == blGlyphLeft)
+    Layout = blGlyphRight;
+  else if (ARightToLeft && Layout == blGlyphRight)
+    Layout = blGlyphLeft;
+  return Draw(ACanvas, AClient, ACaption, Layout, FMargin, FSpacing, AState, ATextFlags);
+}
+
 TRect TButtonGlyph::Draw(TCanvas* ACanvas, const TRect& AClient, const String& ACaption,
                          TButtonLayout ALayout, Integer AMargin, Integer ASpacing,
                          TButtonState AState, UINT ATextFlags) {

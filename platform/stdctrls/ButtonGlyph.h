@@ -56,6 +56,20 @@ class TButtonGlyph : public TObject {
   TRect Draw(TCanvas* ACanvas, const TRect& AClient, const String& ACaption, TButtonLayout ALayout,
              Integer AMargin, Integer ASpacing, TButtonState AState, UINT ATextFlags);
 
+  // The layout the button publishes (Layout, Margin, Spacing), kept here for both kinds of button.
+  // A setter answers whether the value changed, so the button repaints; it is no change of the
+  // images (OnChange stays quiet). Margin and Spacing below -1 count as -1.
+  TButtonLayout GetLayout() const { return FLayout; }
+  bool SetLayout(TButtonLayout AValue);
+  Integer GetMargin() const { return FMargin; }
+  bool SetMargin(Integer AValue);
+  Integer GetSpacing() const { return FSpacing; }
+  bool SetSpacing(Integer AValue);
+  // Draw with the layout above; right-to-left alignment (ARightToLeft) swaps a glyph on the left
+  // for one on the right and back.
+  TRect Draw(TCanvas* ACanvas, const TRect& AClient, const String& ACaption, TButtonState AState,
+             UINT ATextFlags, bool ARightToLeft);
+
   TNotifyEvent GetOnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent AValue) { FOnChange = AValue; }
 
@@ -70,5 +84,8 @@ class TButtonGlyph : public TObject {
   TBitmap* FGlyph = nullptr;
   TBitmap* FDisabled = nullptr;
   TNumGlyphs FNumGlyphs = 1;
+  TButtonLayout FLayout = blGlyphLeft;
+  Integer FMargin = -1;
+  Integer FSpacing = 4;
   TNotifyEvent FOnChange;
 };

@@ -14,13 +14,12 @@
 // [SECTION] Registration --------------------------------------------------------------------------
 
 DEFINE_ENUM_TYPEINFO(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed)
-DEFINE_SUBRANGE_TYPEINFO(TLeftRight, TAlignment, taLeftJustify, taRightJustify)
 
 DEFINE_CLASS(TCustomCheckBox, "StdCtrls") {}
 
 // The framework's published order of TCheckBox.
 REGISTER_CLASS(TCheckBox, "StdCtrls") {
-  B.Property("Action", &TButtonControl::GetAction, &TButtonControl::SetAction);
+  PublishControlProperties(B, {"Action"});
   PublishControlProperties(B, {"Align"});
   B.Property("Alignment", TypeInfo(TLeftRight), &TCustomCheckBox::GetAlignment,
              &TCustomCheckBox::SetAlignment)
@@ -28,19 +27,19 @@ REGISTER_CLASS(TCheckBox, "StdCtrls") {
   B.Property("AllowGrayed", TypeInfo(Boolean), &TCustomCheckBox::GetAllowGrayed,
              &TCustomCheckBox::SetAllowGrayed)
       .Default(0);
-  fw_detail::PublishAnchors(B);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"BiDiMode"});
-  fw_detail::PublishActionProperty(B, "Caption");
+  PublishControlProperties(B, {"Caption"});
   B.Property("Checked", TypeInfo(Boolean), &TCustomCheckBox::GetChecked,
              &TCustomCheckBox::SetChecked)
       .Default(0)
       .Stored(&TButtonControl::IsCheckedStored);
   PublishControlProperties(
       B, {"Color", "Constraints", "Ctl3D", "DoubleBuffered", "DragCursor", "DragKind", "DragMode"});
-  fw_detail::PublishActionProperty(B, "Enabled");
+  PublishControlProperties(B, {"Enabled"});
   PublishControlProperties(
       B, {"Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
-  fw_detail::PublishPopupMenu(B);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint"});
   B.Property("State", TypeInfo(TCheckBoxState), &TCustomCheckBox::GetState,
              &TCustomCheckBox::SetState)
@@ -48,52 +47,48 @@ REGISTER_CLASS(TCheckBox, "StdCtrls") {
   PublishControlProperties(B, {"TabOrder"});
   B.Property("TabStop", TypeInfo(Boolean), &TWinControl::GetTabStop, &TWinControl::SetTabStop)
       .Default(1);
-  fw_detail::PublishActionProperty(B, "Visible");
+  PublishControlProperties(B, {"Visible"});
   B.Property("WordWrap", TypeInfo(Boolean), &TButtonControl::GetWordWrap,
              &TButtonControl::SetWordWrap)
       .Default(0);
   PublishControlProperties(B, {"StyleElements"});
-  fw_detail::PublishActionProperty(B, "OnClick");
+  PublishControlProperties(B, {"OnClick"});
   PublishControlProperties(
       B, {"OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter", "OnExit",
           "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter", "OnMouseLeave",
           "OnMouseMove", "OnMouseUp", "OnStartDrag"});
-  fw_detail::PublishActionProperty(B, "Hint");
-  fw_detail::PublishActionProperty(B, "HelpContext");
 }
 
 // The framework's published order of TRadioButton.
 REGISTER_CLASS(TRadioButton, "StdCtrls") {
-  B.Property("Action", &TButtonControl::GetAction, &TButtonControl::SetAction);
+  PublishControlProperties(B, {"Action"});
   PublishControlProperties(B, {"Align"});
   B.Property("Alignment", TypeInfo(TLeftRight), &TRadioButton::GetAlignment,
              &TRadioButton::SetAlignment)
       .Default(taRightJustify);
-  fw_detail::PublishAnchors(B);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"BiDiMode"});
-  fw_detail::PublishActionProperty(B, "Caption");
+  PublishControlProperties(B, {"Caption"});
   B.Property("Checked", TypeInfo(Boolean), &TRadioButton::GetChecked, &TRadioButton::SetChecked)
       .Default(0)
       .Stored(&TButtonControl::IsCheckedStored);
   PublishControlProperties(
       B, {"Color", "Constraints", "Ctl3D", "DoubleBuffered", "DragCursor", "DragKind", "DragMode"});
-  fw_detail::PublishActionProperty(B, "Enabled");
+  PublishControlProperties(B, {"Enabled"});
   PublishControlProperties(
       B, {"Font", "ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
-  fw_detail::PublishPopupMenu(B);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint", "TabOrder", "TabStop"});
-  fw_detail::PublishActionProperty(B, "Visible");
+  PublishControlProperties(B, {"Visible"});
   B.Property("WordWrap", TypeInfo(Boolean), &TButtonControl::GetWordWrap,
              &TButtonControl::SetWordWrap)
       .Default(0);
   PublishControlProperties(B, {"StyleElements"});
-  fw_detail::PublishActionProperty(B, "OnClick");
+  PublishControlProperties(B, {"OnClick"});
   PublishControlProperties(
       B, {"OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnEnter",
           "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown", "OnMouseEnter",
           "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
-  fw_detail::PublishActionProperty(B, "Hint");
-  fw_detail::PublishActionProperty(B, "HelpContext");
 }
 
 // [SECTION] Painting a box with its caption -------------------------------------------------------

@@ -10,16 +10,11 @@
 // stop, an unchecked one is not, so Tab enters a group at its checked button.
 #pragma once
 
+#include "controls/Alignments.h"
 #include "stdctrls/Button.h"
-#include "stdctrls/EditTypes.h"
 
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 DECLARE_TYPEINFO(TCheckBoxState);
-
-// The side of the box the caption takes: taRightJustify (the default) puts it right of the box.
-// The subrange taLeftJustify..taRightJustify of TAlignment, with its own type information.
-using TLeftRight = TAlignment;
-DECLARE_TYPEINFO(TLeftRight);
 
 // [SECTION] TCustomCheckBox and TCheckBox ---------------------------------------------------------
 

@@ -66,7 +66,7 @@ REGISTER_CLASS(TComboBox, "StdCtrls") {
   PublishControlProperties(B, {"ParentBiDiMode", "ParentColor"});
   B.Default(0);
   PublishControlProperties(B, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint"});
   B.Property("Sorted", TypeInfo(Boolean), &TCustomComboBox::GetSorted, &TCustomComboBox::SetSorted)
       .Default(0);
@@ -166,24 +166,17 @@ void TComboListBox::TakeFocusOnPress() {
 void TComboListBox::DrawItem(Integer AIndex, const TRect& ARect, TOwnerDrawState AState) {
   if (!FCombo->IsOwnerDrawn()) return TCustomListBox::DrawItem(AIndex, ARect, AState);
   TCanvas* Mine = GetCanvas();
-  TCanvas* C = FCombo->FCanvas;
-  C->Lock();
-  HDC DC = Mine->GetHandle();
-  C->SetHandle(DC);
+  // The other canvas selects its own objects into the context: the list's canvas takes its own
+  // back once the combo box's has let go of the context.
+  struct TRestore {
+    TCanvas* Canvas;
+    ~TRestore() { Canvas->Refresh(); }
+  } Restore{Mine};
+  TCanvas* C = FCombo->GetCanvas();
+  TCanvasPaintScope Painting(C, Mine->GetHandle());
   C->GetFont()->Assign(Mine->GetFont());
   C->GetBrush()->Assign(Mine->GetBrush());
-  try {
-    FCombo->DrawItem(AIndex, ARect, AState);
-  } catch (...) {
-    C->SetHandle(nullptr);
-    C->Unlock();
-    Mine->Refresh();
-    throw;
-  }
-  C->SetHandle(nullptr);
-  C->Unlock();
-  // The other canvas selected its own objects into the context meanwhile.
-  Mine->Refresh();
+  FCombo->DrawItem(AIndex, ARect, AState);
 }
 
 void TComboListBox::MeasureItem(Integer AIndex, Integer& AHeight) {
@@ -234,9 +227,6 @@ TCustomCombo::TCustomCombo(TComponent* AOwner) : TCustomListControl(AOwner) {
   FTabStop = true;
   FParentColor = false;
   FColor = clWindow;
-  auto* C = TControlCanvas::Create();
-  C->SetControl(this);
-  FCanvas = C;
   FList = TComboListBox::Create(nullptr, this);
   FList->SetParent(this);
   FItems = TComboBoxStrings::Create(this);
@@ -249,7 +239,6 @@ void TCustomCombo::Destroy() {
   FDroppedDown = false;
   if (HandleAllocated()) DestroyHandle();
   FreeAndNil(FItems);
-  FreeAndNil(FCanvas);
   // The list is a child control: it goes with the others.
   inherited::Destroy();
   FList = nullptr;
@@ -268,14 +257,22 @@ void TCustomCombo::Loaded() {
   StyleChanged();
 }
 
-// A combo box dropped on a form at design time shows its name, as the framework's does; not while
-// anything is being read.
+// A combo box dropped on a form at design time shows its name, as the framework's does; a list
+// without a text field has no text to follow it.
 void TCustomCombo::ChangeName(const String& ANewName) {
-  bool Follow = FControlStyle.Contains(csSetCaption) && !IsLoading() && GetText() == GetName();
-  if (auto* OwnerControl = dynamic_cast<TControl*>(GetOwner()))
-    if (OwnerControl->IsLoading()) Follow = false;
-  inherited::ChangeName(ANewName);
-  if (Follow && HasEdit()) SetText(ANewName);
+  if (HasEdit()) {
+    inherited::ChangeName(ANewName);
+    return;
+  }
+  const TControlStyle Style = FControlStyle;
+  FControlStyle.Exclude(csSetCaption);
+  try {
+    inherited::ChangeName(ANewName);
+  } catch (...) {
+    FControlStyle = Style;
+    throw;
+  }
+  FControlStyle = Style;
 }
 
 void TCustomCombo::GetChildren(TGetChildProc AProc, TComponent* ARoot) {
@@ -533,31 +530,6 @@ TRect TCustomCombo::TextRect() const {
   return Rect(2, 2, std::max<Integer>(2, Right - (HasEdit() ? 1 : 0)), H - 2);
 }
 
-void TCustomCombo::WMPaint(TWMPaint& Message) {
-  FControlState.Include(csCustomPaint);
-  try {
-    inherited::WMPaint(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
-}
-
-void TCustomCombo::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
-}
-
 void TCustomCombo::Paint() {
   TCustomStyleServices* S = StyleServices();
   const bool Themed = S->Enabled();
@@ -677,7 +649,6 @@ void TCustomCombo::DestroyWnd() {
     DestroyCaret();
     FCaretMade = false;
   }
-  static_cast<TControlCanvas*>(FCanvas)->FreeHandle();
   inherited::DestroyWnd();
 }
 

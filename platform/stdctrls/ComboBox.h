@@ -46,7 +46,6 @@ class TCustomCombo : public TCustomListControl {
   // TControl overrides
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
-  void MouseWheelHandler(TMessage& Message) override;
   void GetChildren(TGetChildProc AProc, TComponent* ARoot) override;
 
   // TCustomListControl overrides
@@ -76,8 +75,7 @@ class TCustomCombo : public TCustomListControl {
   void SetSelLength(Integer AValue);
   String GetSelText() const;
   void SetSelText(const String& AValue);
-  // Owner drawing draws here (over the list's context for the list's items).
-  TCanvas* GetCanvas() const { return FCanvas; }
+  // Owner drawing draws on GetCanvas (over the list's context for the list's items).
   // The drop-down list (a list box of this control, shown as a top-level popup).
   TCustomListBox* GetListBox() const;
   // The screen rectangle the list takes when it drops down now.
@@ -97,7 +95,8 @@ class TCustomCombo : public TCustomListControl {
   friend class TComboListBox;
   friend class TComboBoxStrings;
 
-  // TComponent overrides: the text follows the name while they are the same (csSetCaption).
+  // TComponent overrides: the text follows the name (TControl's rule) only where the style has a
+  // text field of its own.
   void ChangeName(const String& ANewName) override;
 
   // What the styles decide (TCustomComboBox answers from Style).
@@ -125,7 +124,7 @@ class TCustomCombo : public TCustomListControl {
   // Draws item AIndex (-1: none) of the list, or the selection field with odComboBoxEdit.
   virtual void DrawItem(Integer AIndex, const TRect& ARect, TOwnerDrawState AState);
   virtual void MeasureItem(Integer AIndex, Integer& AHeight);
-  virtual void Paint();
+  void Paint() override;
 
   // Opens the list (OnDropDown first); closes it, choosing the highlighted item when AAccept.
   void OpenList();
@@ -139,9 +138,7 @@ class TCustomCombo : public TCustomListControl {
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void DestroyWnd() override;
-  void PaintWindow(HDC DC) override;
   void Dispatch(TMessage& Message) override;
-  void WMPaint(TWMPaint& Message) override;
   void WMSize(TWMSize& Message) override;
   void WMSetFocus(TWMSetFocus& Message) override;
   void WMKillFocus(TWMKillFocus& Message) override;
@@ -200,7 +197,6 @@ class TCustomCombo : public TCustomListControl {
 
   TComboListBox* FList = nullptr;
   TComboBoxStrings* FItems = nullptr;
-  TCanvas* FCanvas = nullptr;
   Integer FItemIndex = -1;
   // The item index read from a stream, applied once the items are there.
   Integer FLoadedItemIndex = -1;

@@ -12,19 +12,11 @@
 
 // [SECTION] Choosing items ------------------------------------------------------------------------
 
-namespace {
-bool StartsWithText(const String& AText, const String& APrefix) {
-  WideString T = UTF8ToWide(AText), P = UTF8ToWide(APrefix);
-  if (P.size() > T.size()) return false;
-  return AnsiCompareText(WideToUTF8(T.substr(0, P.size())), APrefix) == 0;
-}
-}  // namespace
-
 Integer TCustomCombo::FindPrefix(const String& APrefix, Integer AStart) const {
   Integer Count = GetCount();
   for (Integer N = 0; N < Count; ++N) {
     Integer I = (std::max<Integer>(AStart, 0) + N) % Count;
-    if (StartsWithText(FItems->Get(I), APrefix)) return I;
+    if (ItemStartsWith(FItems->Get(I), APrefix)) return I;
   }
   return -1;
 }
@@ -194,10 +186,6 @@ bool TCustomCombo::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint Mo
   if (IsSimple()) return false;
   for (Integer I = 0; I < std::abs(Notches); ++I) MoveChoice(Notches > 0 ? VK_UP : VK_DOWN);
   return true;
-}
-
-void TCustomCombo::MouseWheelHandler(TMessage& Message) {
-  Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 // [SECTION] The mouse on the control --------------------------------------------------------------

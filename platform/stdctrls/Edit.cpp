@@ -15,7 +15,6 @@
 
 // [SECTION] Type information ----------------------------------------------------------------------
 
-DEFINE_ENUM_TYPEINFO(TAlignment, taLeftJustify, taRightJustify, taCenter)
 DEFINE_ENUM_TYPEINFO(TTextLayout, tlTop, tlCenter, tlBottom)
 DEFINE_ENUM_TYPEINFO(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase)
 PTypeInfo TypeInfo_TScrollStyle() {
@@ -110,15 +109,6 @@ void TCustomEdit::SetAutoSize(bool AValue) {
   TControlStyle S = FControlStyle;
   AValue ? S.Include(csFixedHeight) : S.Exclude(csFixedHeight);
   FControlStyle = S;
-}
-
-// A control whose text followed its name keeps following it (csSetCaption), unless it is being
-// read: the stream then brings its own text.
-void TCustomEdit::ChangeName(const String& ANewName) {
-  bool Follow = FControlStyle.Contains(csSetCaption) && !IsLoading() && GetName() == GetText() &&
-                !(GetOwner() && GetOwner()->IsLoading());
-  inherited::ChangeName(ANewName);
-  if (Follow) SetText(ANewName);
 }
 
 // [SECTION] Properties ----------------------------------------------------------------------------
@@ -504,9 +494,7 @@ REGISTER_CLASS(TCustomEdit, "StdCtrls") {}
 // The framework's published order of TEdit (its form files write the properties in it).
 REGISTER_CLASS(TEdit, "StdCtrls") {
   PublishControlProperties(B, {"Align"});
-  B.Property("Alignment", TypeInfo(TAlignment), &TCustomEdit::GetAlignment,
-             &TCustomEdit::SetAlignment)
-      .Default(taLeftJustify);
+  PublishEditProperties(B, {"Alignment"});
   PublishControlProperties(B, {"Anchors"});
   B.Property("AutoSelect", TypeInfo(Boolean), &TCustomEdit::GetAutoSelect,
              &TCustomEdit::SetAutoSelect)
@@ -514,35 +502,24 @@ REGISTER_CLASS(TEdit, "StdCtrls") {
   PublishControlProperties(B, {"AutoSize"});
   B.Default(1);
   PublishControlProperties(B, {"BiDiMode"});
-  B.Property("BorderStyle", TypeInfo(TBorderStyle), &TCustomEdit::GetBorderStyle,
-             &TCustomEdit::SetBorderStyle)
-      .Default(bsSingle);
-  B.Property("CharCase", TypeInfo(TEditCharCase), &TCustomEdit::GetCharCase,
-             &TCustomEdit::SetCharCase)
-      .Default(ecNormal);
+  PublishEditProperties(B, {"BorderStyle", "CharCase"});
   PublishControlProperties(B, {"Color", "Constraints", "Ctl3D", "DoubleBuffered", "DragCursor",
                                "DragKind", "DragMode", "Enabled", "Font"});
-  B.Property("HideSelection", TypeInfo(Boolean), &TCustomEdit::GetHideSelection,
-             &TCustomEdit::SetHideSelection)
-      .Default(1);
+  PublishEditProperties(B, {"HideSelection"});
   PublishControlProperties(B, {"ImeMode", "ImeName"});
-  B.Property("MaxLength", TypeInfo(Integer), &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength)
-      .Default(0);
+  PublishEditProperties(B, {"MaxLength"});
   B.Property("NumbersOnly", TypeInfo(Boolean), &TCustomEdit::GetNumbersOnly,
              &TCustomEdit::SetNumbersOnly)
       .Default(0);
-  B.Property("OEMConvert", TypeInfo(Boolean), &TCustomEdit::GetOEMConvert,
-             &TCustomEdit::SetOEMConvert)
-      .Default(0);
+  PublishEditProperties(B, {"OEMConvert"});
   PublishControlProperties(B, {"ParentBiDiMode", "ParentColor"});
   B.Default(0);
   PublishControlProperties(B, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
   B.Property("PasswordChar", TypeInfo(Char), &TCustomEdit::GetPasswordChar,
              &TCustomEdit::SetPasswordChar)
       .Default(0);
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
-  B.Property("ReadOnly", TypeInfo(Boolean), &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly)
-      .Default(0);
+  PublishControlProperties(B, {"PopupMenu"});
+  PublishEditProperties(B, {"ReadOnly"});
   PublishControlProperties(B, {"ShowHint", "StyleElements", "TabOrder", "TabStop"});
   B.Default(1);
   PublishControlProperties(B, {"Text"});

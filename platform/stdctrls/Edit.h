@@ -36,7 +36,9 @@
 #include "controls/Forms.h"
 #include "stdctrls/EditTypes.h"
 
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -141,7 +143,6 @@ class TCustomEdit : public TWinControl {
   void DestroyWnd() override;
   void PaintWindow(HDC DC) override;
   void DoEnter() override;
-  void ChangeName(const String& ANewName) override;
 
   // OnChange; runs after every change of the text (not while loading).
   virtual void Change();
@@ -326,6 +327,47 @@ class TCustomEdit : public TWinControl {
   bool FFocusByMouse : 1 = false;
   bool FHot : 1 = false;
 };
+
+// Publishes TCustomEdit's own properties by name with their defaults, in the order given, for the
+// published classes of edits and memos (as PublishControlProperties does for the control's):
+// Alignment, BorderStyle, CharCase, HideSelection, MaxLength, OEMConvert, ReadOnly. An unknown
+// name raises EPropertyError.
+template <class C>
+void PublishEditProperties(TClassBuilder<C>& B, std::initializer_list<const char*> ANames) {
+  for (const char* N : ANames) {
+    auto Is = [N](const char* AName) { return std::string_view(N) == AName; };
+    if (Is("Alignment"))
+      B.Property("Alignment", TypeInfo(TAlignment), &TCustomEdit::GetAlignment,
+                 &TCustomEdit::SetAlignment)
+          .Default(taLeftJustify);
+    else if (Is("BorderStyle"))
+      B.Property("BorderStyle", TypeInfo(TBorderStyle), &TCustomEdit::GetBorderStyle,
+                 &TCustomEdit::SetBorderStyle)
+          .Default(bsSingle);
+    else if (Is("CharCase"))
+      B.Property("CharCase", TypeInfo(TEditCharCase), &TCustomEdit::GetCharCase,
+                 &TCustomEdit::SetCharCase)
+          .Default(ecNormal);
+    else if (Is("HideSelection"))
+      B.Property("HideSelection", TypeInfo(Boolean), &TCustomEdit::GetHideSelection,
+                 &TCustomEdit::SetHideSelection)
+          .Default(1);
+    else if (Is("MaxLength"))
+      B.Property("MaxLength", TypeInfo(Integer), &TCustomEdit::GetMaxLength,
+                 &TCustomEdit::SetMaxLength)
+          .Default(0);
+    else if (Is("OEMConvert"))
+      B.Property("OEMConvert", TypeInfo(Boolean), &TCustomEdit::GetOEMConvert,
+                 &TCustomEdit::SetOEMConvert)
+          .Default(0);
+    else if (Is("ReadOnly"))
+      B.Property("ReadOnly", TypeInfo(Boolean), &TCustomEdit::GetReadOnly,
+                 &TCustomEdit::SetReadOnly)
+          .Default(0);
+    else
+      fw_detail::RaiseUnknownControlProperty(N);
+  }
+}
 
 // [SECTION] TEdit ---------------------------------------------------------------------------------
 

@@ -430,40 +430,31 @@ void TCustomEdit::UpdateCaret() {
 
 void TCustomEdit::PaintWindow(HDC DC) {
   if (!FCanvas) return;
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  try {
-    EnsureLayout();
-    const TRect Client = GetClientRect();
-    const bool Enabled = GetEnabled() || IsDesigning();
-    TCanvas* C = FCanvas;
-    C->GetBrush()->SetStyle(bsSolid);
-    C->GetBrush()->SetColor(Enabled || FColor != clWindow ? FColor : clBtnFace);
-    C->FillRect(Client);
-    C->SetFont(FFont);
-    if (!Enabled) C->GetFont()->SetColor(clGrayText);
-    const TRect T = TextRect();
-    IntersectClipRect(DC, T.left, Client.top, T.right, Client.bottom);
-    const Integer LH = GetLineHeight();
-    if (FBuffer.empty() && !FTextHint.empty() && !(FHandle && ::GetFocus() == FHandle)) {
-      C->GetBrush()->SetStyle(bsClear);
-      C->GetFont()->SetColor(clGrayText);
-      C->TextOut(T.left, T.top, FTextHint);
-    } else {
-      const bool Show = Enabled && SelectionShown();
-      const Integer S = std::min(FAnchor, FCaret), E = std::max(FAnchor, FCaret);
-      const Integer Last =
-          std::min<Integer>(static_cast<Integer>(FLines.size()), FTopLine + VisibleLineCount() + 1);
-      for (Integer I = FTopLine; I < Last; ++I)
-        PaintLine(C, FLines[static_cast<size_t>(I)], T.top + (I - FTopLine) * LH, S, E, Show);
-    }
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
+  TCanvasPaintScope Painting(FCanvas, DC);
+  EnsureLayout();
+  const TRect Client = GetClientRect();
+  const bool Enabled = GetEnabled() || IsDesigning();
+  TCanvas* C = FCanvas;
+  C->GetBrush()->SetStyle(bsSolid);
+  C->GetBrush()->SetColor(Enabled || FColor != clWindow ? FColor : clBtnFace);
+  C->FillRect(Client);
+  C->SetFont(FFont);
+  if (!Enabled) C->GetFont()->SetColor(clGrayText);
+  const TRect T = TextRect();
+  IntersectClipRect(DC, T.left, Client.top, T.right, Client.bottom);
+  const Integer LH = GetLineHeight();
+  if (FBuffer.empty() && !FTextHint.empty() && !(FHandle && ::GetFocus() == FHandle)) {
+    C->GetBrush()->SetStyle(bsClear);
+    C->GetFont()->SetColor(clGrayText);
+    C->TextOut(T.left, T.top, FTextHint);
+  } else {
+    const bool Show = Enabled && SelectionShown();
+    const Integer S = std::min(FAnchor, FCaret), E = std::max(FAnchor, FCaret);
+    const Integer Last =
+        std::min<Integer>(static_cast<Integer>(FLines.size()), FTopLine + VisibleLineCount() + 1);
+    for (Integer I = FTopLine; I < Last; ++I)
+      PaintLine(C, FLines[static_cast<size_t>(I)], T.top + (I - FTopLine) * LH, S, E, Show);
   }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
 }
 
 void TCustomEdit::PaintLine(TCanvas* ACanvas, const TLine& ALine, Integer AY, Integer ASelStart,

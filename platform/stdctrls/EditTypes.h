@@ -3,13 +3,10 @@
 // numbers.
 #pragma once
 
+#include "controls/Alignments.h"
 #include "controls/Controls.h"
 
 // [SECTION] Published types -----------------------------------------------------------------------
-
-// Horizontal alignment of text inside a control.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-DECLARE_TYPEINFO(TAlignment);
 
 // Vertical placement of a label's text.
 enum TTextLayout { tlTop, tlCenter, tlBottom };

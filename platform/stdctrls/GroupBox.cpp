@@ -17,27 +17,17 @@ DEFINE_CLASS(TCustomGroupBox, "StdCtrls") {}
 DEFINE_CLASS(TGroupButton, "ExtCtrls") {}
 DEFINE_CLASS(TCustomRadioGroup, "ExtCtrls") {}
 
-namespace {
-// A container's ParentBackground, for controls whose parent's look shows through by default.
-template <class C>
-void PublishParentBackground(TClassBuilder<C>& B) {
-  B.Property("ParentBackground", TypeInfo(Boolean), &TWinControl::GetParentBackground,
-             &TWinControl::SetParentBackground)
-      .Default(1);
-}
-}  // namespace
-
 // The framework's published order of TGroupBox.
 REGISTER_CLASS(TGroupBox, "StdCtrls") {
   PublishControlProperties(B, {"Align"});
-  fw_detail::PublishAnchors(B);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(
       B, {"BiDiMode", "Caption", "Color", "Constraints", "Ctl3D", "DoubleBuffered", "DragCursor",
           "DragKind", "DragMode", "Enabled", "Font"});
-  PublishParentBackground(B);
+  PublishControlProperties(B, {"ParentBackground"});
   PublishControlProperties(
       B, {"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
-  fw_detail::PublishPopupMenu(B);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(
       B,
       {"ShowHint", "TabOrder", "TabStop", "Visible", "StyleElements", "OnClick", "OnContextPopup",
@@ -48,7 +38,7 @@ REGISTER_CLASS(TGroupBox, "StdCtrls") {
 // The framework's published order of TRadioGroup.
 REGISTER_CLASS(TRadioGroup, "ExtCtrls") {
   PublishControlProperties(B, {"Align"});
-  fw_detail::PublishAnchors(B);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"BiDiMode", "Caption", "Color"});
   B.Property("Columns", TypeInfo(Integer), &TCustomRadioGroup::GetColumns,
              &TCustomRadioGroup::SetColumns)
@@ -59,10 +49,10 @@ REGISTER_CLASS(TRadioGroup, "ExtCtrls") {
              &TCustomRadioGroup::SetItemIndex)
       .Default(-1);
   B.Property("Items", &TCustomRadioGroup::GetItems, &TCustomRadioGroup::SetItems);
-  PublishParentBackground(B);
+  PublishControlProperties(B, {"ParentBackground"});
   PublishControlProperties(
       B, {"ParentBiDiMode", "ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
-  fw_detail::PublishPopupMenu(B);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint", "TabOrder", "TabStop", "Visible"});
   B.Property("WordWrap", TypeInfo(Boolean), &TCustomRadioGroup::GetWordWrap,
              &TCustomRadioGroup::SetWordWrap)
@@ -78,14 +68,6 @@ TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
                                 csDoubleClicks,    csReplicatable, csParentBackground};
   SetBounds(0, 0, 185, 105);
 }
-
-void TCustomGroupBox::ChangeName(const String& ANewName) {
-  bool Follow = fw_detail::CaptionFollowsName(this);
-  inherited::ChangeName(ANewName);
-  if (Follow) SetText(ANewName);
-}
-
-bool TCustomGroupBox::IsAnchorsStored() const { return fw_detail::ButtonAnchorsStored(this); }
 
 Integer TCustomGroupBox::CaptionHeight() const { return fw_detail::FontTextHeight(GetFont()); }
 

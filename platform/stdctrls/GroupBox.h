@@ -23,13 +23,7 @@ class TCustomGroupBox : public TCustomControl {
   // Children aligned in the group stay inside the frame, below the caption.
   void AdjustClientRect(TRect& ARect) override;
 
-  // Anchors are not stored when they follow Align.
-  bool IsAnchorsStored() const;
-
  protected:
-  // TComponent overrides
-  // The caption follows the name while they are the same (csSetCaption), not while loading.
-  void ChangeName(const String& ANewName) override;
   void Paint() override;
   // The frame's top edge runs through the middle of the caption's line.
   Integer CaptionHeight() const;

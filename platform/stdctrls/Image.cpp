@@ -124,13 +124,10 @@ void TCustomImage::Paint() {
   }
 }
 
-bool TCustomImage::IsAnchorsStored() const { return AnchorsDifferFromAlign(this); }
-
 REGISTER_CLASS(TCustomImage, "ExtCtrls") {}
 
 REGISTER_CLASS(TImage, "ExtCtrls") {
   PublishControlProperties(B, {"Align", "Anchors"});
-  B.Stored(&TCustomImage::IsAnchorsStored);
   PublishControlProperties(B, {"AutoSize"});
   B.Property("Center", TypeInfo(Boolean), &TCustomImage::GetCenter, &TCustomImage::SetCenter)
       .Default(0);
@@ -140,7 +137,7 @@ REGISTER_CLASS(TImage, "ExtCtrls") {
       .Default(0);
   PublishControlProperties(B, {"ParentShowHint"});
   B.Property("Picture", &TCustomImage::GetPicture, &TCustomImage::SetPicture);
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("Proportional", TypeInfo(Boolean), &TCustomImage::GetProportional,
              &TCustomImage::SetProportional)
       .Default(0);

@@ -42,8 +42,6 @@ class TCustomImage : public TGraphicControl {
   void SetIncrementalDisplay(bool AValue) { FIncrementalDisplay = AValue; }
   // Where the picture is drawn, in client coordinates.
   TRect DestRect() const;
-  // Anchors are written when they differ from what the alignment gives.
-  bool IsAnchorsStored() const;
 
  protected:
   ~TCustomImage() override = default;

@@ -68,13 +68,6 @@ void TCustomLabel::Loaded() {
   AdjustBounds();
 }
 
-void TCustomLabel::ChangeName(const String& ANewName) {
-  bool Follow = FControlStyle.Contains(csSetCaption) && !IsLoading() && GetName() == GetText() &&
-                !(GetOwner() && GetOwner()->IsLoading());
-  inherited::ChangeName(ANewName);
-  if (Follow) SetText(ANewName);
-}
-
 // [SECTION] Properties ----------------------------------------------------------------------------
 
 void TCustomLabel::SetAlignment(TAlignment AValue) {
@@ -265,7 +258,7 @@ REGISTER_CLASS(TLabel, "StdCtrls") {
   B.Property("GlowSize", TypeInfo(Integer), &TCustomLabel::GetGlowSize, &TCustomLabel::SetGlowSize)
       .Default(0);
   PublishControlProperties(B, {"ParentBiDiMode", "ParentColor", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("ShowAccelChar", TypeInfo(Boolean), &TCustomLabel::GetShowAccelChar,
              &TCustomLabel::SetShowAccelChar)
       .Default(1);

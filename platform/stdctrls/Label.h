@@ -44,8 +44,6 @@ class TCustomLabel : public TGraphicControl {
  protected:
   ~TCustomLabel() override = default;
 
-  // TComponent overrides
-  void ChangeName(const String& ANewName) override;
   // TGraphicControl overrides
   void Paint() override;
 

@@ -68,7 +68,7 @@ REGISTER_CLASS(TListBox, "StdCtrls") {
   PublishControlProperties(B, {"ParentBiDiMode", "ParentColor"});
   B.Default(0);
   PublishControlProperties(B, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("ScrollWidth", TypeInfo(Integer), &TCustomListBox::GetScrollWidth,
              &TCustomListBox::SetScrollWidth)
       .Default(0);
@@ -99,6 +99,40 @@ REGISTER_CLASS(TListBox, "StdCtrls") {
 }
 
 // [SECTION] TCustomListControl --------------------------------------------------------------------
+
+TCustomListControl::TCustomListControl(TComponent* AOwner) : TWinControl(AOwner) {
+  auto* C = TControlCanvas::Create();
+  C->SetControl(this);
+  FCanvas = C;
+}
+
+void TCustomListControl::Destroy() {
+  // The window goes first, while the canvas can still give back what it borrowed.
+  if (HandleAllocated()) DestroyHandle();
+  FreeAndNil(FCanvas);
+  inherited::Destroy();
+}
+
+void TCustomListControl::DestroyWnd() {
+  static_cast<TControlCanvas*>(FCanvas)->FreeHandle();
+  inherited::DestroyWnd();
+}
+
+void TCustomListControl::PaintWindow(HDC DC) {
+  TCanvasPaintScope Painting(FCanvas, DC);
+  Paint();
+}
+
+void TCustomListControl::WMPaint(TWMPaint& Message) {
+  TControlStateScope Custom(this, csCustomPaint);
+  inherited::WMPaint(Message);
+}
+
+bool TCustomListControl::ItemStartsWith(const String& AItem, const String& APrefix) {
+  WideString T = UTF8ToWide(AItem), P = UTF8ToWide(APrefix);
+  if (P.size() > T.size()) return false;
+  return AnsiCompareText(WideToUTF8(T.substr(0, P.size())), APrefix) == 0;
+}
 
 void TCustomListControl::MoveSelection(TCustomListControl* ADestination) {
   CopySelection(ADestination);
@@ -186,9 +220,6 @@ TCustomListBox::TCustomListBox(TComponent* AOwner) : TCustomMultiSelectListContr
   FParentColor = false;
   FColor = clWindow;
   FItems = TListBoxStrings::Create(this);
-  auto* C = TControlCanvas::Create();
-  C->SetControl(this);
-  FCanvas = C;
 }
 
 TCustomListBox::~TCustomListBox() = default;
@@ -196,7 +227,6 @@ TCustomListBox::~TCustomListBox() = default;
 void TCustomListBox::Destroy() {
   // The window goes first, while the canvas can still give back what it borrowed.
   if (HandleAllocated()) DestroyHandle();
-  FreeAndNil(FCanvas);
   FreeAndNil(FItems);
   inherited::Destroy();
 }
@@ -820,34 +850,15 @@ void TCustomListBox::DoScroll(bool AVertical, WORD ACode) {
   SCROLLINFO I;
   I.fMask = SIF_ALL;
   GetScrollInfo(FHandle, AVertical ? SB_VERT : SB_HORZ, &I);
-  Integer Line = 1, Page = std::max<Integer>(1, static_cast<Integer>(I.nPage));
-  Integer Pos = I.nPos;
-  switch (ACode) {
-    case SB_LINEUP:
-      Pos -= Line;
-      break;
-    case SB_LINEDOWN:
-      Pos += Line;
-      break;
-    case SB_PAGEUP:
-      Pos -= Page;
-      break;
-    case SB_PAGEDOWN:
-      Pos += Page;
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-      Pos = I.nTrackPos;
-      break;
-    case SB_TOP:
-      Pos = I.nMin;
-      break;
-    case SB_BOTTOM:
-      Pos = I.nMax;
-      break;
-    default:
-      return;
-  }
+  std::optional<Integer> To =
+      ScrollRequestPosition(ACode, {.Pos = I.nPos,
+                                    .Line = 1,
+                                    .Page = std::max<Integer>(1, static_cast<Integer>(I.nPage)),
+                                    .Track = I.nTrackPos,
+                                    .Top = I.nMin,
+                                    .Bottom = I.nMax});
+  if (!To) return;
+  Integer Pos = *To;
   if (AVertical && FColumns == 0) {
     SetTopIndex(Pos);
   } else if (FColumns > 0) {
@@ -861,12 +872,6 @@ void TCustomListBox::DoScroll(bool AVertical, WORD ACode) {
     UpdateScrollBars();
     Invalidate();
   }
-}
-
-// The wheel comes to the focus window; the control and then its parents try it (the form's own
-// handler would offer it to the form alone).
-void TCustomListBox::MouseWheelHandler(TMessage& Message) {
-  Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
 }
 
 bool TCustomListBox::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
@@ -888,31 +893,6 @@ void TCustomListBox::InvalidateItem(Integer AIndex) {
   if (!HandleAllocated() || AIndex < 0 || AIndex >= GetCount()) return;
   TRect R = ItemRect(AIndex);
   InvalidateRect(FHandle, &R, FALSE);
-}
-
-void TCustomListBox::WMPaint(TWMPaint& Message) {
-  FControlState.Include(csCustomPaint);
-  try {
-    inherited::WMPaint(Message);
-  } catch (...) {
-    FControlState.Exclude(csCustomPaint);
-    throw;
-  }
-  FControlState.Exclude(csCustomPaint);
-}
-
-void TCustomListBox::PaintWindow(HDC DC) {
-  FCanvas->Lock();
-  FCanvas->SetHandle(DC);
-  try {
-    Paint();
-  } catch (...) {
-    FCanvas->SetHandle(nullptr);
-    FCanvas->Unlock();
-    throw;
-  }
-  FCanvas->SetHandle(nullptr);
-  FCanvas->Unlock();
 }
 
 void TCustomListBox::Paint() {
@@ -1149,14 +1129,6 @@ void TCustomListBox::ListKeyDown(Word AKey, TShiftState AShift) {
   if (Changed) SelectionChanged();
 }
 
-namespace {
-bool StartsWithText(const String& AText, const String& APrefix) {
-  WideString T = UTF8ToWide(AText), P = UTF8ToWide(APrefix);
-  if (P.size() > T.size()) return false;
-  return AnsiCompareText(WideToUTF8(T.substr(0, P.size())), APrefix) == 0;
-}
-}  // namespace
-
 void TCustomListBox::ListKeyPress(Char AKey) {
   if (AKey < u' ' || (FMultiSelect && AKey == u' ')) return;
   Integer Count = GetCount();
@@ -1173,7 +1145,7 @@ void TCustomListBox::ListKeyPress(Char AKey) {
     if (IsVirtual()) return DoFindData(APrefix);
     for (Integer N = 0; N < Count; ++N) {
       Integer I = (std::max<Integer>(AStart, 0) + N) % Count;
-      if (StartsWithText(ItemText(I), APrefix)) return I;
+      if (ItemStartsWith(ItemText(I), APrefix)) return I;
     }
     return -1;
   };
@@ -1209,11 +1181,6 @@ void TCustomListBox::CreateWnd() {
   inherited::CreateWnd();
   MeasureAll();
   UpdateScrollBars();
-}
-
-void TCustomListBox::DestroyWnd() {
-  static_cast<TControlCanvas*>(FCanvas)->FreeHandle();
-  inherited::DestroyWnd();
 }
 
 void TCustomListBox::Dispatch(TMessage& Message) {

@@ -45,10 +45,14 @@ DECLARE_TYPEINFO(TLBFindDataEvent);
 // [SECTION] TCustomListControl and TCustomMultiSelectListControl ---------------------------------
 
 // What every list-like control offers: items by index, the item index, and selection commands.
+// The list controls draw themselves on a canvas of their own (Paint), which owner drawing also
+// draws on; the canvas is made with the control and gives back its drawing context with the
+// window.
 class TCustomListControl : public TWinControl {
   DECLARE_CLASS(TCustomListControl, TWinControl)
  public:
-  explicit TCustomListControl(TComponent* AOwner) : TWinControl(AOwner) {}
+  explicit TCustomListControl(TComponent* AOwner);
+  void Destroy() override;
 
   virtual Integer GetCount() const = 0;
   virtual Integer GetItemIndex() const = 0;
@@ -63,8 +67,22 @@ class TCustomListControl : public TWinControl {
   virtual void MoveSelection(TCustomListControl* ADestination);
   virtual void SelectAll() = 0;
 
+  TCanvas* GetCanvas() const { return FCanvas; }
+
  protected:
   ~TCustomListControl() override = default;
+  // Paints the whole control on the canvas, which holds the paint's drawing context.
+  virtual void Paint() {}
+  // The item's text begins with APrefix, ignoring case (typing to an item, FindPrefix).
+  static bool ItemStartsWith(const String& AItem, const String& APrefix);
+
+  // TWinControl overrides
+  void DestroyWnd() override;
+  void PaintWindow(HDC DC) override;
+  // The control paints itself, whatever graphic children it has.
+  void WMPaint(TWMPaint& Message) override;
+
+  TCanvas* FCanvas = nullptr;
 };
 
 class TCustomMultiSelectListControl : public TCustomListControl {
@@ -105,8 +123,6 @@ class TCustomListBox : public TCustomMultiSelectListControl {
   // TControl overrides
   void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
-  // The wheel goes to the focused control first, as the framework's forms hand it on.
-  void MouseWheelHandler(TMessage& Message) override;
 
   // TCustomListControl overrides
   Integer GetCount() const override;
@@ -170,8 +186,6 @@ class TCustomListBox : public TCustomMultiSelectListControl {
   Cardinal GetAutoCompleteDelay() const { return FAutoCompleteDelay; }
   void SetAutoCompleteDelay(Cardinal AValue) { FAutoCompleteDelay = AValue; }
 
-  TCanvas* GetCanvas() const { return FCanvas; }
-
   TDrawItemEvent GetOnDrawItem() const { return FOnDrawItem; }
   void SetOnDrawItem(TDrawItemEvent AValue) { FOnDrawItem = AValue; }
   TMeasureItemEvent GetOnMeasureItem() const { return FOnMeasureItem; }
@@ -204,15 +218,12 @@ class TCustomListBox : public TCustomMultiSelectListControl {
   virtual void ListKeyDown(Word AKey, TShiftState AShift);
   virtual void ListKeyPress(Char AKey);
   // Paints every visible item and the empty rest of the client area.
-  virtual void Paint();
+  void Paint() override;
 
   // TWinControl overrides
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
-  void DestroyWnd() override;
-  void PaintWindow(HDC DC) override;
   void Dispatch(TMessage& Message) override;
-  void WMPaint(TWMPaint& Message) override;
   void WMSize(TWMSize& Message) override;
   void WMSetFocus(TWMSetFocus& Message) override;
   void WMKillFocus(TWMKillFocus& Message) override;
@@ -274,7 +285,6 @@ class TCustomListBox : public TCustomMultiSelectListControl {
 
   TStrings* FItems = nullptr;
   std::vector<TItem> FData;
-  TCanvas* FCanvas = nullptr;
   TListBoxStyle FStyle = lbStandard;
   Integer FItemHeight = 16;
   Integer FItemIndex = -1;

@@ -241,43 +241,23 @@ void TCustomMemo::UpdateScrollBars() {
 
 void TCustomMemo::Scroll(TWMScroll& AMessage, int ABar) {
   const bool Vertical = ABar == SB_VERT;
-  Integer Pos = Vertical ? GetTopLine() : GetScrollX();
   const Integer Step = Vertical ? 1 : std::max(1, AveCharWidth());
-  const Integer Page =
-      Vertical ? std::max(1, VisibleLineCount() - 1) : std::max(1, TextRect().Width() - Step);
-  switch (AMessage.ScrollCode()) {
-    case SB_LINEUP:
-      Pos -= Step;
-      break;
-    case SB_LINEDOWN:
-      Pos += Step;
-      break;
-    case SB_PAGEUP:
-      Pos -= Page;
-      break;
-    case SB_PAGEDOWN:
-      Pos += Page;
-      break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-      SCROLLINFO SI;
-      SI.fMask = SIF_TRACKPOS;
-      Pos = GetScrollInfo(FHandle, ABar, &SI) ? SI.nTrackPos : AMessage.Pos();
-      break;
-    }
-    case SB_TOP:
-      Pos = 0;
-      break;
-    case SB_BOTTOM:
-      Pos = Vertical ? GetLineCount() : MaxLineWidth();
-      break;
-    default:
-      return;
-  }
+  SCROLLINFO SI;
+  SI.fMask = SIF_TRACKPOS;
+  std::optional<Integer> Pos = ScrollRequestPosition(
+      AMessage.ScrollCode(),
+      {.Pos = Vertical ? GetTopLine() : GetScrollX(),
+       .Line = Step,
+       .Page =
+           Vertical ? std::max(1, VisibleLineCount() - 1) : std::max(1, TextRect().Width() - Step),
+       .Track = GetScrollInfo(FHandle, ABar, &SI) ? SI.nTrackPos : AMessage.Pos(),
+       .Top = 0,
+       .Bottom = Vertical ? GetLineCount() : MaxLineWidth()});
+  if (!Pos) return;
   if (Vertical)
-    ScrollTo(Pos, GetScrollX());
+    ScrollTo(*Pos, GetScrollX());
   else
-    ScrollTo(GetTopLine(), Pos);
+    ScrollTo(GetTopLine(), *Pos);
   AMessage.SetResult(0);
 }
 
@@ -303,12 +283,6 @@ void TCustomMemo::Dispatch(TMessage& Message) {
   inherited::Dispatch(Message);
 }
 
-// The form hands the wheel to its focused control, which the memo is when the wheel reaches it
-// (the form's handler would offer it to the form itself first).
-void TCustomMemo::MouseWheelHandler(TMessage& Message) {
-  Message.Result = Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
-}
-
 // The wheel scrolls three lines a notch once the control's own events leave it.
 bool TCustomMemo::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) {
   if (inherited::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
@@ -324,34 +298,20 @@ REGISTER_CLASS(TCustomMemo, "StdCtrls") {}
 // The framework's published order of TMemo.
 REGISTER_CLASS(TMemo, "StdCtrls") {
   PublishControlProperties(B, {"Align"});
-  B.Property("Alignment", TypeInfo(TAlignment), &TCustomEdit::GetAlignment,
-             &TCustomEdit::SetAlignment)
-      .Default(taLeftJustify);
+  PublishEditProperties(B, {"Alignment"});
   PublishControlProperties(B, {"Anchors", "BiDiMode"});
-  B.Property("BorderStyle", TypeInfo(TBorderStyle), &TCustomEdit::GetBorderStyle,
-             &TCustomEdit::SetBorderStyle)
-      .Default(bsSingle);
-  B.Property("CharCase", TypeInfo(TEditCharCase), &TCustomEdit::GetCharCase,
-             &TCustomEdit::SetCharCase)
-      .Default(ecNormal);
+  PublishEditProperties(B, {"BorderStyle", "CharCase"});
   PublishControlProperties(B, {"Color", "Constraints", "Ctl3D", "DoubleBuffered", "DragCursor",
                                "DragKind", "DragMode", "Enabled", "Font"});
-  B.Property("HideSelection", TypeInfo(Boolean), &TCustomEdit::GetHideSelection,
-             &TCustomEdit::SetHideSelection)
-      .Default(1);
+  PublishEditProperties(B, {"HideSelection"});
   PublishControlProperties(B, {"ImeMode", "ImeName"});
   B.Property("Lines", &TCustomMemo::GetLines, &TCustomMemo::SetLines);
-  B.Property("MaxLength", TypeInfo(Integer), &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength)
-      .Default(0);
-  B.Property("OEMConvert", TypeInfo(Boolean), &TCustomEdit::GetOEMConvert,
-             &TCustomEdit::SetOEMConvert)
-      .Default(0);
+  PublishEditProperties(B, {"MaxLength", "OEMConvert"});
   PublishControlProperties(B, {"ParentBiDiMode", "ParentColor"});
   B.Default(0);
   PublishControlProperties(B, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
-  B.Property("ReadOnly", TypeInfo(Boolean), &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly)
-      .Default(0);
+  PublishControlProperties(B, {"PopupMenu"});
+  PublishEditProperties(B, {"ReadOnly"});
   B.Property("ScrollBars", TypeInfo(TScrollStyle), &TCustomMemo::GetScrollBars,
              &TCustomMemo::SetScrollBars)
       .Default(static_cast<Integer>(ssNone));

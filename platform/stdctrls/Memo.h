@@ -20,8 +20,6 @@ class TCustomMemo : public TCustomEdit {
   // TControl overrides
   void Dispatch(TMessage& Message) override;
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;
-  // The memo has the focus when the wheel reaches it: CM_MOUSEWHEEL goes to it first.
-  void MouseWheelHandler(TMessage& Message) override;
 
   // The paragraphs; changing them changes the text (OnChange runs for each change).
   TStrings* GetLines() const;

@@ -32,7 +32,7 @@ REGISTER_CLASS(TTabSheet, "ComCtrls") {
   B.Property("PageIndex", TypeInfo(Integer), &TTabSheet::GetPageIndex, &TTabSheet::SetPageIndex)
       .Stored(false);
   PublishControlProperties(B, {"ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TTabSheet::GetPopupMenuProp, &TTabSheet::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint"});
   B.Property("TabVisible", TypeInfo(Boolean), &TTabSheet::GetTabVisible, &TTabSheet::SetTabVisible)
       .Default(1);
@@ -51,9 +51,7 @@ REGISTER_CLASS(TTabSheet, "ComCtrls") {
 REGISTER_CLASS(TPageControl, "ComCtrls") {
   B.Property("ActivePage", &TPageControl::GetActivePage, &TPageControl::SetActivePage);
   PublishControlProperties(B, {"Align"});
-  B.Property("Anchors", TypeInfo(TAnchors), &TPageControl::GetAnchors, &TPageControl::SetAnchors)
-      .Default(static_cast<Integer>(TAnchors{akLeft, akTop}.Bits()))
-      .Stored(&TPageControl::IsAnchorsStored);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"BiDiMode", "Constraints", "DoubleBuffered", "DragCursor",
                                "DragKind", "DragMode", "Enabled", "Font"});
   B.Property("HotTrack", TypeInfo(Boolean), &TPageControl::GetHotTrack, &TPageControl::SetHotTrack)
@@ -66,7 +64,7 @@ REGISTER_CLASS(TPageControl, "ComCtrls") {
              &TPageControl::SetOwnerDraw)
       .Default(0);
   PublishControlProperties(B, {"ParentBiDiMode", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TPageControl::GetPopupMenuProp, &TPageControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("RaggedRight", TypeInfo(Boolean), &TPageControl::GetRaggedRight,
              &TPageControl::SetRaggedRight)
       .Default(0);

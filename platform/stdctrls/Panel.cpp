@@ -1,4 +1,4 @@
-// Panels: the shared alignment and bevel types, Frame3D, TCustomPanel and TPanel.
+// Panels: the bevel types, Frame3D, TCustomPanel and TPanel.
 //
 // [SECTION] Type information
 // [SECTION] Frame3D
@@ -11,7 +11,6 @@
 
 // [SECTION] Type information ----------------------------------------------------------------------
 
-DEFINE_ENUM_TYPEINFO(TVerticalAlignment, taAlignTop, taAlignBottom, taVerticalCenter)
 DEFINE_ENUM_TYPEINFO(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace)
 DEFINE_ORDINAL_TYPEINFO(TBevelWidth, tkInteger, otSLong, 1, 2147483647LL)
 
@@ -35,8 +34,6 @@ void Frame3D(TCanvas* ACanvas, TRect& ARect, TColor ATopColor, TColor ABottomCol
   Brush->SetColor(OldColor);
   Brush->SetStyle(OldStyle);
 }
-
-bool AnchorsDifferFromAlign(const TControl* AControl) { return AControl->IsAnchorsStored(); }
 
 // [SECTION] TCustomPanel --------------------------------------------------------------------------
 
@@ -123,11 +120,6 @@ void TCustomPanel::SetShowCaption(bool AValue) {
   Invalidate();
 }
 
-void TCustomPanel::SetParentBackground(bool AValue) {
-  FParentBackgroundSet = true;
-  inherited::SetParentBackground(AValue);
-}
-
 bool TCustomPanel::UsesParentBackground() const {
   return GetParentBackground() && StyleServices()->Enabled();
 }
@@ -146,15 +138,6 @@ void TCustomPanel::AdjustClientRect(TRect& ARect) {
   ARect = Rect(ARect.left + Size, ARect.top + Size, ARect.right - Size, ARect.bottom - Size);
   if (ARect.right < ARect.left) ARect.right = ARect.left;
   if (ARect.bottom < ARect.top) ARect.bottom = ARect.top;
-}
-
-void TCustomPanel::ChangeName(const String& ANewName) {
-  TComponent* O = GetOwner();
-  bool Follow = FControlStyle.Contains(csSetCaption) && !IsLoading() &&
-                !GetComponentState().Contains(csReading) && GetText() == GetName() &&
-                !(O && O->IsLoading());
-  inherited::ChangeName(ANewName);
-  if (Follow) SetText(ANewName);
 }
 
 void TCustomPanel::CreateParams(TCreateParams& Params) {
@@ -247,8 +230,7 @@ void TCustomPanel::Paint() {
   C->GetBrush()->SetStyle(bsClear);
   TTextFormat Format{tfSingleLine, tfExpandTabs};
   TAlignment A = FAlignment;
-  if (UseRightToLeftAlignment() && A != taCenter)
-    A = A == taLeftJustify ? taRightJustify : taLeftJustify;
+  if (UseRightToLeftAlignment()) ChangeBiDiModeAlignment(A);
   if (A == taCenter)
     Format.Include(tfCenter);
   else if (A == taRightJustify)
@@ -264,8 +246,6 @@ void TCustomPanel::Paint() {
 
 // [SECTION] Registration --------------------------------------------------------------------------
 
-bool TCustomPanel::IsAnchorsStored() const { return AnchorsDifferFromAlign(this); }
-
 REGISTER_CLASS(TCustomPanel, "ExtCtrls") {}
 
 REGISTER_CLASS(TPanel, "ExtCtrls") {
@@ -274,7 +254,6 @@ REGISTER_CLASS(TPanel, "ExtCtrls") {
              &TCustomPanel::SetAlignment)
       .Default(taCenter);
   PublishControlProperties(B, {"Anchors"});
-  B.Stored(&TCustomPanel::IsAnchorsStored);
   PublishControlProperties(B, {"AutoSize"});
   B.Property("BevelInner", TypeInfo(TBevelCut), &TCustomPanel::GetBevelInner,
              &TCustomPanel::SetBevelInner)
@@ -300,14 +279,11 @@ REGISTER_CLASS(TPanel, "ExtCtrls") {
   B.Property("Locked", TypeInfo(Boolean), &TCustomPanel::GetLocked, &TCustomPanel::SetLocked)
       .Default(0);
   PublishControlProperties(B, {"ParentBiDiMode"});
-  B.Property("ParentBackground", TypeInfo(Boolean), &TCustomPanel::GetParentBackground,
-             &TCustomPanel::SetParentBackground)
-      .Default(1)
-      .Stored(&TCustomPanel::IsParentBackgroundStored);
+  PublishControlProperties(B, {"ParentBackground"});
   PublishControlProperties(B, {"ParentColor"});
   B.Default(0);
   PublishControlProperties(B, {"ParentCtl3D", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("ShowCaption", TypeInfo(Boolean), &TCustomPanel::GetShowCaption,
              &TCustomPanel::SetShowCaption)
       .Default(1);

@@ -1,18 +1,12 @@
 // Panels: TCustomPanel and TPanel, a container with an outer and an inner bevel, a border between
-// them and a caption; the alignment types the standard controls share and Frame3D, the framework's
-// helper that draws bevel frames.
+// them and a caption; the bevel types and Frame3D, the framework's helper that draws bevel frames.
 #pragma once
 
+#include "controls/Alignments.h"
 #include "controls/Controls.h"
 #include "controls/Forms.h"
-#include "stdctrls/EditTypes.h"
 
 // [SECTION] Shared types ------------------------------------------------------------------------
-
-// TAlignment (taLeftJustify, taRightJustify, taCenter) is shared with the text controls.
-// The vertical placement of a caption.
-enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
-DECLARE_TYPEINFO(TVerticalAlignment);
 
 // How a bevel looks: none, sunk into the surface, raised from it, or a flat space of its width.
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
@@ -26,10 +20,6 @@ DECLARE_TYPEINFO(TBevelWidth);
 // Draws AWidth rings just inside ARect: the top and left sides in ATopColor, the bottom and right
 // sides (and the corners between them) in ABottomColor; ARect comes back inside the rings.
 void Frame3D(TCanvas* ACanvas, TRect& ARect, TColor ATopColor, TColor ABottomColor, Integer AWidth);
-
-// The framework's stored test of Anchors: they are written only when they are not the ones the
-// alignment gives (an aligned control's anchors follow its alignment).
-bool AnchorsDifferFromAlign(const TControl* AControl);
 
 // [SECTION] TCustomPanel ------------------------------------------------------------------------
 
@@ -69,12 +59,6 @@ class TCustomPanel : public TCustomControl {
   // Kept for the stream (the framework's OLE tool-bar replacement does not exist here).
   bool GetLocked() const { return FLocked; }
   void SetLocked(bool AValue) { FLocked = AValue; }
-  // ParentBackground as the panel publishes it: written only once it was set, and then only when
-  // it differs from the default.
-  void SetParentBackground(bool AValue);
-  bool IsParentBackgroundStored() const { return FParentBackgroundSet; }
-  // Anchors are written when they differ from what the alignment gives.
-  bool IsAnchorsStored() const;
   // The parent's background shows through: ParentBackground with themes on.
   bool UsesParentBackground() const;
   // The part of the client area inside both bevels and the border, where the caption goes.
@@ -82,9 +66,6 @@ class TCustomPanel : public TCustomControl {
 
  protected:
   ~TCustomPanel() override = default;
-  // TComponent overrides
-  // The caption follows the name while it still equals the old name (csSetCaption).
-  void ChangeName(const String& ANewName) override;
   // TWinControl overrides
   void CreateParams(TCreateParams& Params) override;
   // TCustomControl overrides
@@ -110,7 +91,6 @@ class TCustomPanel : public TCustomControl {
   bool FShowCaption : 1 = true;
   bool FFullRepaint : 1 = true;
   bool FLocked : 1 = false;
-  bool FParentBackgroundSet : 1 = false;
 };
 
 // [SECTION] TPanel ------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ REGISTER_CLASS(TScrollBar, "StdCtrls") {
   // No default: the framework always writes it.
   B.Property("PageSize", TypeInfo(Integer), &TScrollBar::GetPageSize, &TScrollBar::SetPageSize);
   PublishControlProperties(B, {"ParentBiDiMode", "ParentCtl3D", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("Position", TypeInfo(Integer), &TScrollBar::GetPosition, &TScrollBar::SetPosition)
       .Default(0);
   PublishControlProperties(B, {"ShowHint"});

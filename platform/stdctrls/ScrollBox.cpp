@@ -49,8 +49,6 @@ bool TCustomScrollBox::DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoin
   return true;
 }
 
-bool TCustomScrollBox::IsAnchorsStored() const { return AnchorsDifferFromAlign(this); }
-
 REGISTER_CLASS(TCustomScrollBox, "Forms") {}
 
 REGISTER_CLASS(TScrollBox, "Forms") {
@@ -58,7 +56,6 @@ REGISTER_CLASS(TScrollBox, "Forms") {
   B.Property("HorzScrollBar", &TScrollBox::GetHorzScrollBar, &TScrollBox::SetHorzScrollBar);
   B.Property("VertScrollBar", &TScrollBox::GetVertScrollBar, &TScrollBox::SetVertScrollBar);
   PublishControlProperties(B, {"Align", "Anchors"});
-  B.Stored(&TCustomScrollBox::IsAnchorsStored);
   B.Property("AutoScroll", TypeInfo(Boolean), &TScrollBox::GetAutoScroll,
              &TScrollBox::SetAutoScroll)
       .Default(1);
@@ -72,7 +69,7 @@ REGISTER_CLASS(TScrollBox, "Forms") {
   PublishControlProperties(B, {"Ctl3D", "Font", "ParentBiDiMode", "ParentBackground"});
   B.Default(0);
   PublishControlProperties(B, {"ParentColor", "ParentCtl3D", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(
       B, {"ShowHint",       "TabOrder",         "TabStop",        "Visible",
           "StyleElements",  "OnCanResize",      "OnClick",        "OnConstrainedResize",

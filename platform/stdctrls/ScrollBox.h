@@ -15,8 +15,6 @@ class TCustomScrollBox : public TScrollingWinControl {
   // bsSingle: the client edge (a plain border without Ctl3D).
   TBorderStyle GetBorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TBorderStyle AValue);
-  // Anchors are written when they differ from what the alignment gives.
-  bool IsAnchorsStored() const;
 
   // TControl overrides
   bool DoMouseWheel(TShiftState Shift, Integer WheelDelta, TPoint MousePos) override;

@@ -71,13 +71,10 @@ void TCustomShape::Paint() {
   }
 }
 
-bool TCustomShape::IsAnchorsStored() const { return AnchorsDifferFromAlign(this); }
-
 REGISTER_CLASS(TCustomShape, "ExtCtrls") {}
 
 REGISTER_CLASS(TShape, "ExtCtrls") {
   PublishControlProperties(B, {"Align", "Anchors"});
-  B.Stored(&TCustomShape::IsAnchorsStored);
   B.Property("Brush", &TCustomShape::GetBrush, &TCustomShape::SetBrush);
   PublishControlProperties(
       B, {"DragCursor", "DragKind", "DragMode", "Enabled", "Constraints", "ParentShowHint"});

@@ -24,8 +24,6 @@ class TCustomShape : public TGraphicControl {
   void SetBrush(TBrush* AValue) { FBrush->Assign(AValue); }
   // The rectangle the outline is drawn in (the square for the square kinds).
   TRect GetShapeRect() const;
-  // Anchors are written when they differ from what the alignment gives.
-  bool IsAnchorsStored() const;
 
  protected:
   ~TCustomShape() override = default;

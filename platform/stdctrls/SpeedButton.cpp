@@ -16,12 +16,12 @@ DEFINE_CLASS(TSpeedButtonActionLink, "Buttons") {}
 
 // The framework's published order of TSpeedButton.
 REGISTER_CLASS(TSpeedButton, "Buttons") {
-  B.Property("Action", &TSpeedButton::GetAction, &TSpeedButton::SetAction);
+  PublishControlProperties(B, {"Action"});
   PublishControlProperties(B, {"Align"});
   B.Property("AllowAllUp", TypeInfo(Boolean), &TSpeedButton::GetAllowAllUp,
              &TSpeedButton::SetAllowAllUp)
       .Default(0);
-  fw_detail::PublishAnchors(B);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"BiDiMode", "Constraints"});
   B.Property("GroupIndex", TypeInfo(Integer), &TSpeedButton::GetGroupIndex,
              &TSpeedButton::SetGroupIndex)
@@ -30,8 +30,8 @@ REGISTER_CLASS(TSpeedButton, "Buttons") {
   B.Property("Down", TypeInfo(Boolean), &TSpeedButton::GetDown, &TSpeedButton::SetDown)
       .Default(0)
       .Stored(&TSpeedButton::IsCheckedStored);
-  fw_detail::PublishActionProperty(B, "Caption");
-  fw_detail::PublishActionProperty(B, "Enabled");
+  PublishControlProperties(B, {"Caption"});
+  PublishControlProperties(B, {"Enabled"});
   B.Property("Flat", TypeInfo(Boolean), &TSpeedButton::GetFlat, &TSpeedButton::SetFlat).Default(0);
   PublishControlProperties(B, {"Font"});
   B.Property("Glyph", &TSpeedButton::GetGlyph, &TSpeedButton::SetGlyph);
@@ -43,41 +43,36 @@ REGISTER_CLASS(TSpeedButton, "Buttons") {
              &TSpeedButton::SetNumGlyphs)
       .Default(1);
   PublishControlProperties(B, {"ParentFont", "ParentShowHint", "ParentBiDiMode"});
-  fw_detail::PublishPopupMenu(B);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint"});
   B.Property("Spacing", TypeInfo(Integer), &TSpeedButton::GetSpacing, &TSpeedButton::SetSpacing)
       .Default(4);
   B.Property("Transparent", TypeInfo(Boolean), &TSpeedButton::GetTransparent,
              &TSpeedButton::SetTransparent)
       .Default(1);
-  fw_detail::PublishActionProperty(B, "Visible");
+  PublishControlProperties(B, {"Visible"});
   PublishControlProperties(B, {"StyleElements"});
-  fw_detail::PublishActionProperty(B, "OnClick");
+  PublishControlProperties(B, {"OnClick"});
   PublishControlProperties(
       B, {"OnDblClick", "OnMouseDown", "OnMouseEnter", "OnMouseLeave", "OnMouseMove", "OnMouseUp"});
-  fw_detail::PublishActionProperty(B, "Hint");
-  fw_detail::PublishActionProperty(B, "HelpContext");
 }
 
 // [SECTION] TSpeedButtonActionLink ----------------------------------------------------------------
 
-bool TSpeedButtonActionLink::IsGroupIndexLinked() {
-  auto* S = dynamic_cast<TSpeedButton*>(FClient);
-  return S && TActionLink::IsGroupIndexLinked() &&
-         S->GetGroupIndex() == CustomAction()->GetGroupIndex();
-}
-
-void TSpeedButtonActionLink::SetGroupIndex(Integer AValue) {
-  if (IsGroupIndexLinked()) static_cast<TSpeedButton*>(FClient)->SetGroupIndex(AValue);
-}
-
-bool TSpeedButtonActionLink::CheckedOf() const {
-  auto* S = dynamic_cast<TSpeedButton*>(FClient);
-  return S && S->GetDown();
+std::optional<bool> TSpeedButtonActionLink::CheckedOf() const {
+  return static_cast<TSpeedButton*>(FClient)->GetDown();
 }
 
 void TSpeedButtonActionLink::SetCheckedOf(bool AValue) {
-  if (auto* S = dynamic_cast<TSpeedButton*>(FClient)) S->SetDown(AValue);
+  static_cast<TSpeedButton*>(FClient)->SetDown(AValue);
+}
+
+std::optional<Integer> TSpeedButtonActionLink::GroupIndexOf() const {
+  return static_cast<TSpeedButton*>(FClient)->GetGroupIndex();
+}
+
+void TSpeedButtonActionLink::SetGroupIndexOf(Integer AValue) {
+  static_cast<TSpeedButton*>(FClient)->SetGroupIndex(AValue);
 }
 
 // [SECTION] TSpeedButton: life, action and properties ---------------------------------------------
@@ -91,7 +86,6 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 void TSpeedButton::Destroy() {
-  if (FActionLink) FreeAndNil(FActionLink);
   FreeAndNil(FGlyph);
   inherited::Destroy();
 }
@@ -101,39 +95,14 @@ void TSpeedButton::Loaded() {
   if (FDown) UpdateExclusive();
 }
 
-void TSpeedButton::Click() { fw_detail::ClickControl(this, FActionLink); }
-
-TBasicAction* TSpeedButton::GetAction() const {
-  return FActionLink ? FActionLink->GetAction() : nullptr;
-}
-
-TButtonActionLinkClass TSpeedButton::GetActionLinkClass() const {
+TControlActionLinkClass TSpeedButton::GetActionLinkClass() const {
   return TSpeedButtonActionLink::StaticClass();
 }
 
-void TSpeedButton::SetAction(TBasicAction* AValue) {
-  if (!AValue) {
-    if (FActionLink) FreeAndNil(FActionLink);
-    FControlStyle.Exclude(csActionClient);
-    return;
-  }
-  FControlStyle.Include(csActionClient);
-  if (!FActionLink) {
-    FActionLink = GetActionLinkClass().Create(static_cast<TObject*>(this));
-    FActionLink->SetOnChange(TNotifyEvent::Bind<&TSpeedButton::DoActionChange>(this));
-  }
-  FActionLink->SetAction(AValue);
-  ActionChange(AValue, AValue->IsLoading() || IsLoading());
-}
-
-void TSpeedButton::DoActionChange(TObject* Sender) {
-  if (Sender == GetAction()) ActionChange(Sender, false);
-}
-
 void TSpeedButton::ActionChange(TObject* Sender, bool ACheckDefaults) {
+  inherited::ActionChange(Sender, ACheckDefaults);
   auto* A = dynamic_cast<TCustomAction*>(Sender);
   if (!A) return;
-  fw_detail::ApplyActionToControl(this, A, ACheckDefaults);
   if (!ACheckDefaults || FGroupIndex == 0) SetGroupIndex(A->GetGroupIndex());
   if (!ACheckDefaults || !FDown) SetDown(A->GetChecked());
 }
@@ -147,23 +116,15 @@ void TSpeedButton::SetFlat(bool AValue) {
 }
 
 void TSpeedButton::SetLayout(TButtonLayout AValue) {
-  if (FLayout == AValue) return;
-  FLayout = AValue;
-  Invalidate();
+  if (FGlyph->SetLayout(AValue)) Invalidate();
 }
 
 void TSpeedButton::SetMargin(Integer AValue) {
-  if (AValue < -1) AValue = -1;
-  if (FMargin == AValue) return;
-  FMargin = AValue;
-  Invalidate();
+  if (FGlyph->SetMargin(AValue)) Invalidate();
 }
 
 void TSpeedButton::SetSpacing(Integer AValue) {
-  if (AValue < -1) AValue = -1;
-  if (FSpacing == AValue) return;
-  FSpacing = AValue;
-  Invalidate();
+  if (FGlyph->SetSpacing(AValue)) Invalidate();
 }
 
 void TSpeedButton::SetTransparent(bool AValue) {
@@ -179,28 +140,13 @@ TButtonState TSpeedButton::GetState() const {
   return FPressedOver ? bsDown : bsUp;
 }
 
-bool TSpeedButton::IsAnchorsStored() const { return fw_detail::ButtonAnchorsStored(this); }
-bool TSpeedButton::IsCaptionStored() const {
-  return !FActionLink || !FActionLink->IsCaptionLinked();
-}
 bool TSpeedButton::IsCheckedStored() const {
-  return !FActionLink || !FActionLink->IsCheckedLinked();
-}
-bool TSpeedButton::IsEnabledStored() const {
-  return !FActionLink || !FActionLink->IsEnabledLinked();
-}
-bool TSpeedButton::IsHelpContextStored() const {
-  return !FActionLink || !FActionLink->IsHelpContextLinked();
-}
-bool TSpeedButton::IsHintStored() const { return !FActionLink || !FActionLink->IsHintLinked(); }
-bool TSpeedButton::IsVisibleStored() const {
-  return !FActionLink || !FActionLink->IsVisibleLinked();
-}
-bool TSpeedButton::IsOnClickStored() const {
-  return !FActionLink || !FActionLink->IsOnExecuteLinked();
+  TControlActionLink* Link = GetActionLink();
+  return !Link || !Link->IsCheckedLinked();
 }
 bool TSpeedButton::IsGroupIndexStored() const {
-  return !FActionLink || !FActionLink->IsGroupIndexLinked();
+  TControlActionLink* Link = GetActionLink();
+  return !Link || !Link->IsGroupIndexLinked();
 }
 
 // [SECTION] TSpeedButton: groups ------------------------------------------------------------------
@@ -409,14 +355,7 @@ void TSpeedButton::Paint() {
   C->GetBrush()->SetStyle(bsClear);
   TRect Content = R;
   InflateRect(&Content, -2, -2);
-  TButtonLayout Layout = FLayout;
-  if (UseRightToLeftAlignment()) {
-    if (Layout == blGlyphLeft)
-      Layout = blGlyphRight;
-    else if (Layout == blGlyphRight)
-      Layout = blGlyphLeft;
-  }
   UINT Flags = DT_SINGLELINE;
   if (UseRightToLeftReading()) Flags |= DT_RTLREADING;
-  FGlyph->Draw(C, Content, GetCaption(), Layout, FMargin, FSpacing, GetState(), Flags);
+  FGlyph->Draw(C, Content, GetCaption(), GetState(), Flags, UseRightToLeftAlignment());
 }

@@ -18,21 +18,19 @@
 
 class TSpeedButton;
 
-// The link of a speed button to its action: besides the button link's properties, the action's
+// The link of a speed button to its action: besides the control link's properties, the action's
 // Checked is the button's Down and its GroupIndex the button's.
 class TSpeedButtonActionLink : public TButtonActionLink {
   DECLARE_CLASS(TSpeedButtonActionLink, TButtonActionLink)
  public:
   explicit TSpeedButtonActionLink(TObject* AClient) : TButtonActionLink(AClient) {}
 
-  // TActionLink overrides
-  bool IsGroupIndexLinked() override;
-  void SetGroupIndex(Integer AValue) override;
-
  protected:
-  // TButtonActionLink overrides
-  bool CheckedOf() const override;
+  // TControlActionLink overrides
+  std::optional<bool> CheckedOf() const override;
   void SetCheckedOf(bool AValue) override;
+  std::optional<Integer> GroupIndexOf() const override;
+  void SetGroupIndexOf(Integer AValue) override;
 };
 
 class TSpeedButton : public TGraphicControl {
@@ -45,17 +43,10 @@ class TSpeedButton : public TGraphicControl {
   void Loaded() override;
 
   // TControl overrides
-  // OnClick, or the action (the rule of fw_detail::ClickControl).
-  void Click() override;
   void Dispatch(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
-
-  // [Action]
-  TBasicAction* GetAction() const;
-  void SetAction(TBasicAction* AValue);
-  TButtonActionLink* GetActionLink() const { return FActionLink; }
 
   // [Properties]
   bool GetAllowAllUp() const { return FAllowAllUp; }
@@ -70,36 +61,31 @@ class TSpeedButton : public TGraphicControl {
   void SetGlyph(TBitmap* AValue) { FGlyph->SetGlyph(AValue); }
   TNumGlyphs GetNumGlyphs() const { return FGlyph->GetNumGlyphs(); }
   void SetNumGlyphs(TNumGlyphs AValue) { FGlyph->SetNumGlyphs(AValue); }
-  TButtonLayout GetLayout() const { return FLayout; }
+  TButtonLayout GetLayout() const { return FGlyph->GetLayout(); }
   void SetLayout(TButtonLayout AValue);
   // Pixels from the edge to the image; -1 centres image and caption.
-  Integer GetMargin() const { return FMargin; }
+  Integer GetMargin() const { return FGlyph->GetMargin(); }
   void SetMargin(Integer AValue);
   // Pixels between image and caption; -1 centres the caption in the room beside the image.
-  Integer GetSpacing() const { return FSpacing; }
+  Integer GetSpacing() const { return FGlyph->GetSpacing(); }
   void SetSpacing(Integer AValue);
   bool GetTransparent() const { return FTransparent; }
   void SetTransparent(bool AValue);
   // The state the image shows now: disabled, down (pressed over it), exclusive (Down), up.
   TButtonState GetState() const;
 
-  // [Stored tests]: Anchors are not stored when they follow Align; a property that follows the
-  // action is not stored.
-  bool IsAnchorsStored() const;
-  bool IsCaptionStored() const;
+  // [Stored tests]: Down and GroupIndex are not stored while they follow the action (TControl
+  // has the others).
   bool IsCheckedStored() const;
-  bool IsEnabledStored() const;
-  bool IsHelpContextStored() const;
-  bool IsHintStored() const;
-  bool IsVisibleStored() const;
-  bool IsOnClickStored() const;
   bool IsGroupIndexStored() const;
 
  protected:
   ~TSpeedButton() override = default;
   void Paint() override;
-  virtual void ActionChange(TObject* Sender, bool ACheckDefaults);
-  virtual TButtonActionLinkClass GetActionLinkClass() const;
+  // TControl overrides
+  // The control's values, then the action's GroupIndex and Checked (Down).
+  void ActionChange(TObject* Sender, bool ACheckDefaults) override;
+  TControlActionLinkClass GetActionLinkClass() const override;
   void WMLButtonDblClk(TWMMouse& Message) override;
   void CMEnabledChanged(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
@@ -108,7 +94,6 @@ class TSpeedButton : public TGraphicControl {
 
  private:
   friend class TSpeedButtonActionLink;
-  void DoActionChange(TObject* Sender);
   void GlyphChanged(TObject* Sender);
   // Tells the group's other buttons that this one went down or that AllowAllUp changed.
   void UpdateExclusive();
@@ -119,11 +104,7 @@ class TSpeedButton : public TGraphicControl {
   void SetDownQuiet(bool AValue);
 
   TButtonGlyph* FGlyph = nullptr;
-  TButtonActionLink* FActionLink = nullptr;
   Integer FGroupIndex = 0;
-  Integer FMargin = -1;
-  Integer FSpacing = 4;
-  TButtonLayout FLayout = blGlyphLeft;
   bool FDown = false;
   bool FAllowAllUp = false;
   bool FFlat = false;

@@ -138,7 +138,7 @@ std::vector<TCustomStatusBar*>& HintBars() {
   return Bars;
 }
 
-// The application's OnHint while bars listen: it hands the hint to one of them.
+// The bars' one hint listener: it hands the hint to one of them.
 void HintDispatch(void*, TObject*) {
   // A bar that went into design state since it asked hears nothing.
   std::vector<TCustomStatusBar*> Bars;
@@ -173,12 +173,10 @@ void TCustomStatusBar::UpdateHintListening() {
   bool Listen = FAutoHint && !IsDesigning() && !IsDestroying() && !IsLoading();
   if (Listen && It == Bars.end()) {
     Bars.push_back(this);
-    // Hints reach the bars only while the application has no OnHint of its own.
-    if (!Application->GetOnHint().Assigned()) Application->SetOnHint(HintDispatcher());
+    Application->AddHintListener(HintDispatcher());
   } else if (!Listen && It != Bars.end()) {
     Bars.erase(It);
-    if (Bars.empty() && Application && Application->GetOnHint() == HintDispatcher())
-      Application->SetOnHint(nullptr);
+    if (Bars.empty() && Application) Application->RemoveHintListener(HintDispatcher());
   }
 }
 
@@ -397,8 +395,7 @@ void TCustomStatusBar::Paint() {
         C->SetFont(GetFont());
       } else {
         TAlignment A = P->GetAlignment();
-        if (P->GetBiDiMode() != bdLeftToRight && A != taCenter)
-          A = A == taLeftJustify ? taRightJustify : taLeftJustify;
+        if (P->GetBiDiMode() != bdLeftToRight) ChangeBiDiModeAlignment(A);
         PaintPanelText(P->GetText(), A, Inner);
       }
     }
@@ -434,15 +431,12 @@ REGISTER_CLASS(TStatusPanel, "ComCtrls") {
 
 REGISTER_CLASS(TStatusPanels, "ComCtrls") {}
 
-bool TCustomStatusBar::IsAnchorsStored() const { return AnchorsDifferFromAlign(this); }
-
 REGISTER_CLASS(TCustomStatusBar, "ComCtrls") {}
 
 REGISTER_CLASS(TStatusBar, "ComCtrls") {
   PublishControlProperties(B, {"Align"});
   B.Default(alBottom);
   PublishControlProperties(B, {"Anchors"});
-  B.Stored(&TCustomStatusBar::IsAnchorsStored);
   B.Property("AutoHint", TypeInfo(Boolean), &TCustomStatusBar::GetAutoHint,
              &TCustomStatusBar::SetAutoHint)
       .Default(0);
@@ -458,7 +452,7 @@ REGISTER_CLASS(TStatusBar, "ComCtrls") {
   PublishControlProperties(B, {"ParentFont"});
   B.Default(0);
   PublishControlProperties(B, {"ParentShowHint"});
-  B.Property("PopupMenu", &TControl::GetPopupMenuProp, &TControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   PublishControlProperties(B, {"ShowHint"});
   B.Property("SimplePanel", TypeInfo(Boolean), &TCustomStatusBar::GetSimplePanel,
              &TCustomStatusBar::SetSimplePanel)

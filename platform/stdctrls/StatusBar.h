@@ -120,17 +120,15 @@ class TCustomStatusBar : public TCustomControl {
   void SetSizeGrip(bool AValue);
   // With AutoHint (outside design state) the bar shows Application->Hint: in SimpleText when
   // SimplePanel is set or there are no panels, else in the first panel, unless OnHint is
-  // assigned, which then decides. It hears the hints while the application's own OnHint is not
-  // assigned, as the framework's hint actions do; of several such bars, the one on the active
-  // form answers, else the one on the main form.
+  // assigned, which then decides. It listens to the application's hints (AddHintListener), which
+  // reach it while the application has no OnHint of its own; of several such bars, the one on the
+  // active form answers, else the one on the main form.
   bool GetAutoHint() const { return FAutoHint; }
   void SetAutoHint(bool AValue);
   // The font of the system's status bars; any other font set turns it off.
   bool GetUseSystemFont() const { return FUseSystemFont; }
   void SetUseSystemFont(bool AValue);
   bool IsFontStored() const { return !FUseSystemFont && !GetParentFont(); }
-  // Anchors are written when they differ from what the alignment gives.
-  bool IsAnchorsStored() const;
 
   // The rectangle of a panel in client coordinates; with SimplePanel or without panels, the bar's
   // whole width less the size grip, whatever the index.

@@ -27,8 +27,6 @@ DEFINE_METHOD_TYPEINFO(TDrawTabEvent,
                        "Control: TCustomTabControl; TabIndex: Integer; const Rect: TRect; "
                        "Active: Boolean")
 
-TAnchors AlignAnchors(TAlign AAlign) { return AnchorsOfAlign(AAlign); }
-
 DEFINE_CLASS(TTabStrings, "ComCtrls") {}
 DEFINE_CLASS(TCustomTabControl, "ComCtrls") {}
 
@@ -36,9 +34,7 @@ DEFINE_CLASS(TCustomTabControl, "ComCtrls") {}
 // and ParentDoubleBuffered are not part of this framework.
 REGISTER_CLASS(TTabControl, "ComCtrls") {
   PublishControlProperties(B, {"Align"});
-  B.Property("Anchors", TypeInfo(TAnchors), &TTabControl::GetAnchors, &TTabControl::SetAnchors)
-      .Default(static_cast<Integer>(TAnchors{akLeft, akTop}.Bits()))
-      .Stored(&TTabControl::IsAnchorsStored);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"BiDiMode", "Constraints", "DoubleBuffered", "DragCursor",
                                "DragKind", "DragMode", "Enabled", "Font"});
   B.Property("HotTrack", TypeInfo(Boolean), &TTabControl::GetHotTrack, &TTabControl::SetHotTrack)
@@ -52,7 +48,7 @@ REGISTER_CLASS(TTabControl, "ComCtrls") {
   B.Property("OwnerDraw", TypeInfo(Boolean), &TTabControl::GetOwnerDraw, &TTabControl::SetOwnerDraw)
       .Default(0);
   PublishControlProperties(B, {"ParentBiDiMode", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TTabControl::GetPopupMenuProp, &TTabControl::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("RaggedRight", TypeInfo(Boolean), &TTabControl::GetRaggedRight,
              &TTabControl::SetRaggedRight)
       .Default(0);

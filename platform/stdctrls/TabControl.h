@@ -33,10 +33,6 @@
 
 class TCustomTabControl;
 
-// The anchors an alignment gives a control (alNone and alCustom: left and top), for the stored
-// test of Anchors: a control writes its anchors only when they differ.
-TAnchors AlignAnchors(TAlign AAlign);
-
 // [SECTION] Types and events ----------------------------------------------------------------------
 
 enum TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
@@ -159,7 +155,6 @@ class TCustomTabControl : public TCustomControl {
   void SetImages(TCustomImageList* AValue);
   // The tab under the mouse while HotTrack is on (-1 for none).
   Integer GetHotTab() const { return FHotTab; }
-  bool IsAnchorsStored() const { return GetAnchors() != AlignAnchors(GetAlign()); }
 
   TNotifyEvent GetOnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent AValue) { FOnChange = AValue; }

@@ -28,9 +28,7 @@ DEFINE_CLASS(TToolWindow, "ComCtrls") {}
 // properties are not part of this framework.
 REGISTER_CLASS(TToolBar, "ComCtrls") {
   B.Property("Align", TypeInfo(TAlign), &TToolBar::GetAlign, &TToolBar::SetAlign).Default(alTop);
-  B.Property("Anchors", TypeInfo(TAnchors), &TToolBar::GetAnchors, &TToolBar::SetAnchors)
-      .Default(static_cast<Integer>(TAnchors{akLeft, akTop}.Bits()))
-      .Stored(&TToolBar::IsAnchorsStored);
+  PublishControlProperties(B, {"Anchors"});
   PublishControlProperties(B, {"AutoSize", "BorderWidth"});
   B.Property("ButtonHeight", TypeInfo(Integer), &TToolBar::GetButtonHeight,
              &TToolBar::SetButtonHeight)
@@ -59,7 +57,7 @@ REGISTER_CLASS(TToolBar, "ComCtrls") {
   B.Property("Indent", TypeInfo(Integer), &TToolBar::GetIndent, &TToolBar::SetIndent).Default(0);
   B.Property("List", TypeInfo(Boolean), &TToolBar::GetList, &TToolBar::SetList).Default(0);
   PublishControlProperties(B, {"ParentColor", "ParentFont", "ParentShowHint"});
-  B.Property("PopupMenu", &TToolBar::GetPopupMenuProp, &TToolBar::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("ShowCaptions", TypeInfo(Boolean), &TToolBar::GetShowCaptions,
              &TToolBar::SetShowCaptions)
       .Default(0);
@@ -87,8 +85,6 @@ TRect TToolWindow::FrameWidths() const {
               B + (FEdgeBorders.Contains(ebRight) ? Edge : 0),
               B + (FEdgeBorders.Contains(ebBottom) ? Edge : 0));
 }
-
-bool TToolWindow::IsAnchorsStored() const { return GetAnchors() != AlignAnchors(GetAlign()); }
 
 void TToolWindow::SetEdgeBorders(TEdgeBorders AValue) {
   if (FEdgeBorders == AValue) return;

@@ -63,8 +63,6 @@ class TToolWindow : public TWinControl {
   void SetEdgeOuter(TEdgeStyle AValue);
   // The frame's size on each side: the edges and BorderWidth.
   TRect FrameWidths() const;
-  // Anchors are written only when they are not the ones the alignment gives.
-  bool IsAnchorsStored() const;
 
   // TControl overrides
   void Dispatch(TMessage& Message) override;
@@ -82,36 +80,19 @@ class TToolWindow : public TWinControl {
 
 // [SECTION] TToolButtonActionLink -----------------------------------------------------------------
 
-// A tool button's link to its action: a property follows the action while the button still shows
-// the action's value, and such a property is not stored with the button. Checked is Down.
-class TToolButtonActionLink : public TActionLink {
-  DECLARE_CLASS(TToolButtonActionLink, TActionLink)
+// A tool button's link to its action: the control link, with the action's Checked as Down and
+// its ImageIndex as the button's.
+class TToolButtonActionLink : public TControlActionLink {
+  DECLARE_CLASS(TToolButtonActionLink, TControlActionLink)
  public:
-  explicit TToolButtonActionLink(TObject* AClient) : TActionLink(AClient) {}
-
-  // TActionLink overrides
-  bool IsCaptionLinked() override;
-  bool IsCheckedLinked() override;
-  bool IsEnabledLinked() override;
-  bool IsHelpContextLinked() override;
-  bool IsHintLinked() override;
-  bool IsImageIndexLinked() override;
-  bool IsVisibleLinked() override;
-  bool IsOnExecuteLinked() override;
-  void SetCaption(const String& AValue) override;
-  void SetChecked(bool AValue) override;
-  void SetEnabled(bool AValue) override;
-  void SetHelpContext(THelpContext AValue) override;
-  void SetHint(const String& AValue) override;
-  void SetImageIndex(TImageIndex AValue) override;
-  void SetVisible(bool AValue) override;
+  explicit TToolButtonActionLink(TObject* AClient) : TControlActionLink(AClient) {}
 
  protected:
-  // TBasicActionLink overrides
-  void AssignClient(TObject* AClient) override;
-  void SetOnExecute(TNotifyEvent AValue) override;
-
-  TToolButton* FClient = nullptr;
+  // TControlActionLink overrides
+  std::optional<bool> CheckedOf() const override;
+  void SetCheckedOf(bool AValue) override;
+  std::optional<TImageIndex> ImageIndexOf() const override;
+  void SetImageIndexOf(TImageIndex AValue) override;
 };
 
 // [SECTION] TToolButton ---------------------------------------------------------------------------
@@ -144,11 +125,6 @@ class TToolButton : public TGraphicControl {
   bool CheckMenuDropdown();
 
   // -- Properties --------------------------------------------------------------------------------
-  TBasicAction* GetAction() const;
-  // Links the button to the action (nil unlinks): the button takes the action's values now and
-  // follows its changes.
-  void SetAction(TBasicAction* AValue);
-  TToolButtonActionLink* GetActionLink() const { return FActionLink; }
   bool GetAllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
   bool GetDown() const { return FDown; }
@@ -177,14 +153,13 @@ class TToolButton : public TGraphicControl {
   bool GetWrap() const { return FWrap; }
   void SetWrap(bool AValue);
 
-  // Stored tests.
+  // Stored tests: a property that follows the action or the menu item is not stored.
   bool IsCaptionStored() const;
   bool IsCheckedStored() const;
   bool IsEnabledStored() const;
   bool IsHintStored() const;
   bool IsImageIndexStored() const;
   bool IsVisibleStored() const;
-  bool IsOnClickStored() const;
   bool IsHelpContextStored() const;
   // Only separators and dividers keep a width of their own.
   bool IsWidthStored() const;
@@ -214,8 +189,10 @@ class TToolButton : public TGraphicControl {
   void CMVisibleChanged(TMessage& Message) override;
   void CMHitTest(TCMHitTest& Message) override;
 
-  void ActionChange(TObject* Sender, bool ACheckDefaults);
-  void DoActionChange(TObject* Sender);
+  // The button takes the action's values; while a stream is read (ACheckDefaults) only where
+  // the button still has its default.
+  void ActionChange(TObject* Sender, bool ACheckDefaults) override;
+  TControlActionLinkClass GetActionLinkClass() const override;
   void MenuItemChanged();
 
  private:
@@ -226,7 +203,6 @@ class TToolButton : public TGraphicControl {
   void RefreshButton();
 
   TToolBar* FToolBar = nullptr;
-  TToolButtonActionLink* FActionLink = nullptr;
   TPopupMenu* FDropdownMenu = nullptr;
   TMenuItem* FMenuItem = nullptr;
   TImageIndex FImageIndex = -1;

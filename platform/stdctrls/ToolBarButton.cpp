@@ -22,7 +22,7 @@ DEFINE_CLASS(TToolButtonActionLink, "ComCtrls") {}
 // The framework's published order; what follows the action is not stored with the button, and
 // only separators and dividers store a width.
 REGISTER_CLASS(TToolButton, "ComCtrls") {
-  B.Property("Action", &TToolButton::GetAction, &TToolButton::SetAction);
+  PublishControlProperties(B, {"Action"});
   B.Property("AllowAllUp", TypeInfo(Boolean), &TToolButton::GetAllowAllUp,
              &TToolButton::SetAllowAllUp)
       .Default(0);
@@ -60,7 +60,7 @@ REGISTER_CLASS(TToolButton, "ComCtrls") {
       .Default(0);
   B.Property("MenuItem", &TToolButton::GetMenuItem, &TToolButton::SetMenuItem);
   PublishControlProperties(B, {"ParentShowHint"});
-  B.Property("PopupMenu", &TToolButton::GetPopupMenuProp, &TToolButton::SetPopupMenu);
+  PublishControlProperties(B, {"PopupMenu"});
   B.Property("Wrap", TypeInfo(Boolean), &TToolButton::GetWrap, &TToolButton::SetWrap).Default(0);
   PublishControlProperties(B, {"ShowHint"});
   B.Property("Style", TypeInfo(TToolButtonStyle), &TToolButton::GetStyle, &TToolButton::SetStyle)
@@ -71,80 +71,27 @@ REGISTER_CLASS(TToolButton, "ComCtrls") {
   B.Property("Width", TypeInfo(Integer), &TToolButton::GetWidth, &TToolButton::SetWidth)
       .Stored(&TToolButton::IsWidthStored);
   B.Property("OnClick", TypeInfo(TNotifyEvent), &TToolButton::GetOnClick, &TToolButton::SetOnClick)
-      .Stored(&TToolButton::IsOnClickStored);
+      .Stored(&TControl::IsOnClickStored);
   PublishControlProperties(B, {"OnContextPopup", "OnDragDrop", "OnDragOver", "OnEndDrag",
                                "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag"});
 }
 
 // [SECTION] TToolButtonActionLink -----------------------------------------------------------------
 
-void TToolButtonActionLink::AssignClient(TObject* AClient) { FClient = As<TToolButton>(AClient); }
-
-bool TToolButtonActionLink::IsCaptionLinked() {
-  return inherited::IsCaptionLinked() && FClient->GetCaption() == CustomAction()->GetCaption();
+std::optional<bool> TToolButtonActionLink::CheckedOf() const {
+  return static_cast<TToolButton*>(FClient)->GetDown();
 }
 
-bool TToolButtonActionLink::IsCheckedLinked() {
-  return inherited::IsCheckedLinked() && FClient->GetDown() == CustomAction()->GetChecked();
+void TToolButtonActionLink::SetCheckedOf(bool AValue) {
+  static_cast<TToolButton*>(FClient)->SetDown(AValue);
 }
 
-bool TToolButtonActionLink::IsEnabledLinked() {
-  return inherited::IsEnabledLinked() && FClient->GetEnabled() == CustomAction()->GetEnabled();
+std::optional<TImageIndex> TToolButtonActionLink::ImageIndexOf() const {
+  return static_cast<TToolButton*>(FClient)->GetImageIndex();
 }
 
-bool TToolButtonActionLink::IsHelpContextLinked() {
-  return inherited::IsHelpContextLinked() &&
-         FClient->GetHelpContext() == CustomAction()->GetHelpContext();
-}
-
-bool TToolButtonActionLink::IsHintLinked() {
-  return inherited::IsHintLinked() && FClient->GetHint() == CustomAction()->GetHint();
-}
-
-bool TToolButtonActionLink::IsImageIndexLinked() {
-  return inherited::IsImageIndexLinked() &&
-         FClient->GetImageIndex() == CustomAction()->GetImageIndex();
-}
-
-bool TToolButtonActionLink::IsVisibleLinked() {
-  return inherited::IsVisibleLinked() && FClient->GetVisible() == CustomAction()->GetVisible();
-}
-
-bool TToolButtonActionLink::IsOnExecuteLinked() {
-  return inherited::IsOnExecuteLinked() && FAction &&
-         FClient->GetOnClick() == FAction->GetOnExecute();
-}
-
-void TToolButtonActionLink::SetCaption(const String& AValue) {
-  if (IsCaptionLinked()) FClient->SetCaption(AValue);
-}
-
-void TToolButtonActionLink::SetChecked(bool AValue) {
-  if (IsCheckedLinked()) FClient->SetDown(AValue);
-}
-
-void TToolButtonActionLink::SetEnabled(bool AValue) {
-  if (IsEnabledLinked()) FClient->SetEnabled(AValue);
-}
-
-void TToolButtonActionLink::SetHelpContext(THelpContext AValue) {
-  if (IsHelpContextLinked()) FClient->SetHelpContext(AValue);
-}
-
-void TToolButtonActionLink::SetHint(const String& AValue) {
-  if (IsHintLinked()) FClient->SetHint(AValue);
-}
-
-void TToolButtonActionLink::SetImageIndex(TImageIndex AValue) {
-  if (IsImageIndexLinked()) FClient->SetImageIndex(AValue);
-}
-
-void TToolButtonActionLink::SetVisible(bool AValue) {
-  if (IsVisibleLinked()) FClient->SetVisible(AValue);
-}
-
-void TToolButtonActionLink::SetOnExecute(TNotifyEvent AValue) {
-  if (IsOnExecuteLinked()) FClient->SetOnClick(AValue);
+void TToolButtonActionLink::SetImageIndexOf(TImageIndex AValue) {
+  static_cast<TToolButton*>(FClient)->SetImageIndex(AValue);
 }
 
 // [SECTION] TToolButton: life and place on the tool bar -------------------------------------------
@@ -156,7 +103,6 @@ TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
 
 void TToolButton::Destroy() {
   SetParent(nullptr);
-  if (FActionLink) FreeAndNil(FActionLink);
   SetDropdownMenu(nullptr);
   SetMenuItem(nullptr);
   inherited::Destroy();
@@ -235,7 +181,7 @@ std::vector<TToolButton*> TToolButton::Group() const {
 
 void TToolButton::SetDown(bool AValue) {
   if (FDown == AValue) return;
-  const bool Linked = FActionLink && FActionLink->IsCheckedLinked();
+  const bool Linked = GetActionLink() && GetActionLink()->IsCheckedLinked();
   FDown = AValue;
   if (AValue && FGrouped && FStyle == tbsCheck)
     for (TToolButton* B : Group())
@@ -307,57 +253,30 @@ TRect TToolButton::DropDownRect() const {
   return Rect(std::max<Integer>(0, FWidth - DropDownWidth), 0, FWidth, FHeight);
 }
 
-bool TToolButton::IsCaptionStored() const {
-  return (!FActionLink || !FActionLink->IsCaptionLinked()) && !FMenuItem;
-}
+// The control's tests (the action's part), and nothing the menu item supplies.
+bool TToolButton::IsCaptionStored() const { return TControl::IsCaptionStored() && !FMenuItem; }
 bool TToolButton::IsCheckedStored() const {
-  return !FActionLink || !FActionLink->IsCheckedLinked();
+  return !GetActionLink() || !GetActionLink()->IsCheckedLinked();
 }
-bool TToolButton::IsEnabledStored() const {
-  return (!FActionLink || !FActionLink->IsEnabledLinked()) && !FMenuItem;
-}
-bool TToolButton::IsHintStored() const {
-  return (!FActionLink || !FActionLink->IsHintLinked()) && !FMenuItem;
-}
+bool TToolButton::IsEnabledStored() const { return TControl::IsEnabledStored() && !FMenuItem; }
+bool TToolButton::IsHintStored() const { return TControl::IsHintStored() && !FMenuItem; }
 bool TToolButton::IsImageIndexStored() const {
-  return (!FActionLink || !FActionLink->IsImageIndexLinked()) && !FMenuItem;
+  return (!GetActionLink() || !GetActionLink()->IsImageIndexLinked()) && !FMenuItem;
 }
-bool TToolButton::IsVisibleStored() const {
-  return (!FActionLink || !FActionLink->IsVisibleLinked()) && !FMenuItem;
-}
-bool TToolButton::IsOnClickStored() const {
-  return !FActionLink || !FActionLink->IsOnExecuteLinked();
-}
+bool TToolButton::IsVisibleStored() const { return TControl::IsVisibleStored() && !FMenuItem; }
 bool TToolButton::IsHelpContextStored() const {
-  return (!FActionLink || !FActionLink->IsHelpContextLinked()) && !FMenuItem;
+  return TControl::IsHelpContextStored() && !FMenuItem;
 }
 bool TToolButton::IsWidthStored() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
 
 // [SECTION] TToolButton: actions and menu items ---------------------------------------------------
 
-TBasicAction* TToolButton::GetAction() const {
-  return FActionLink ? FActionLink->GetAction() : nullptr;
+TControlActionLinkClass TToolButton::GetActionLinkClass() const {
+  return TToolButtonActionLink::StaticClass();
 }
 
-void TToolButton::SetAction(TBasicAction* AValue) {
-  if (!AValue) {
-    if (FActionLink) FreeAndNil(FActionLink);
-    return;
-  }
-  if (!FActionLink) {
-    FActionLink = TToolButtonActionLink::Create(static_cast<TObject*>(this));
-    FActionLink->SetOnChange(TNotifyEvent::Bind<&TToolButton::DoActionChange>(this));
-  }
-  FActionLink->SetAction(AValue);
-  ActionChange(AValue, AValue->IsLoading() || IsLoading());
-}
-
-void TToolButton::DoActionChange(TObject* Sender) {
-  if (Sender == GetAction()) ActionChange(Sender, false);
-}
-
-// The button takes the action's values; while a stream is read (ACheckDefaults) only where the
-// button still has its default.
+// While a stream is read only an empty caption takes the action's: a caption that shows the
+// button's name is its own.
 void TToolButton::ActionChange(TObject* Sender, bool ACheckDefaults) {
   auto* A = dynamic_cast<TCustomAction*>(Sender);
   if (!A) return;
@@ -466,7 +385,7 @@ void TToolButton::Click() {
   if (FStyle == tbsCheck) {
     auto* A = dynamic_cast<TCustomAction*>(GetAction());
     // An action that checks itself when it runs brings Down along through the link.
-    const bool ActionChecks = A && A->GetAutoCheck() && FActionLink->IsCheckedLinked();
+    const bool ActionChecks = A && A->GetAutoCheck() && GetActionLink()->IsCheckedLinked();
     if (!ActionChecks) {
       // The last button down of a group without AllowAllUp stays down.
       bool NewDown = !FDown;
@@ -479,13 +398,7 @@ void TToolButton::Click() {
     return;
   }
   // As a control runs its action: an OnClick of its own wins over the action.
-  TBasicAction* A = GetAction();
-  if (FOnClick.Assigned() && A && FOnClick != A->GetOnExecute())
-    FOnClick(this);
-  else if (!IsDesigning() && FActionLink && A)
-    FActionLink->Execute(this);
-  else
-    FOnClick(this);
+  inherited::Click();
 }
 
 void TToolButton::CMMouseEnter(TMessage& Message) {

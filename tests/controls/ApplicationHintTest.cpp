@@ -171,4 +171,42 @@ TEST_F(ApplicationHintTest, NoHintsWhileTheApplicationShowsNone) {
   Application->SetShowHint(true);
 }
 
+// Hint listeners hear each new hint in the order they came, unless the program's OnHint takes it;
+// one may leave while it hears, and takes the one after it along when it removes that one.
+TEST_F(ApplicationHintTest, HintListenersHearNewHintsWhileTheProgramHasNoOnHint) {
+  struct TListener {
+    String Name;
+    String* Seen;
+    std::vector<TNotifyEvent> Leave;
+    TNotifyEvent Event() { return TNotifyEvent::Bind(&Hear, this); }
+    static void Hear(void* D, TObject*) {
+      auto* L = static_cast<TListener*>(D);
+      *L->Seen += L->Name + ":" + Application->GetHint() + " ";
+      for (const TNotifyEvent& E : L->Leave) Application->RemoveHintListener(E);
+    }
+  };
+  String Seen;
+  TListener A{"A", &Seen, {}}, B{"B", &Seen, {}}, C{"C", &Seen, {}};
+  Application->AddHintListener(A.Event());
+  Application->AddHintListener(B.Event());
+  Application->AddHintListener(A.Event());  // once is enough
+  Application->SetHint("one");
+  Application->SetHint("one");  // no change, no news
+  EXPECT_EQ(Seen, "A:one B:one ");
+  Seen.clear();
+  auto Program = [](void* D, TObject*) { *static_cast<String*>(D) += "program "; };
+  Application->SetOnHint(TNotifyEvent::Bind(Program, &Seen));
+  Application->SetHint("two");
+  Application->SetOnHint(nullptr);
+  EXPECT_EQ(Seen, "program ");
+  Seen.clear();
+  Application->AddHintListener(C.Event());
+  A.Leave = {A.Event(), B.Event()};
+  Application->SetHint("three");
+  Application->SetHint("four");
+  EXPECT_EQ(Seen, "A:three C:three C:four ");
+  Application->RemoveHintListener(C.Event());
+  Application->SetHint("");
+}
+
 }  // namespace

@@ -32,6 +32,19 @@ class TDefaultButton : public TTestEdit {
   }
 };
 
+// A control that notes every focus change its form passes down to it.
+String FocusSeen;
+class TFocusWatcher : public TTestEdit {
+ public:
+  using TTestEdit::TTestEdit;
+
+ protected:
+  void CMFocusChanged(TCMFocusChanged& Message) override {
+    FocusSeen += GetName() + ":" + Message.Sender()->GetName() + " ";
+    TTestEdit::CMFocusChanged(Message);
+  }
+};
+
 // Form F with E1, E2, E3 directly on it and box B holding B1 and B2, in tab order.
 class ControlFocus : public ControlTest {
  public:
@@ -253,6 +266,41 @@ TEST_F(ControlFocus, SetFocusRefusesWhatCannotTakeTheFocusAndEnterExitFollow) {
   B1->Free();
   EXPECT_NE(F->GetActiveControl(), static_cast<TWinControl*>(B1));
   EXPECT_EQ(F->GetActiveControl(), nullptr);
+}
+
+// Every windowed control on the form hears where the focus went, however deep it sits.
+TEST_F(ControlFocus, AFocusChangeReachesEveryControlOfTheForm) {
+  String& Seen = FocusSeen;
+  auto Watcher = [&](const char* AName, TWinControl* AParent) {
+    auto* W = NewObject<TFocusWatcher>(F);
+    W->SetName(AName);
+    W->SetBounds(300, 10, 20, 20);
+    W->SetParent(AParent);
+  };
+  Watcher("WF", F);
+  Watcher("WBox", Box);
+  E1->SetFocus();
+  Seen.clear();
+  B2->SetFocus();
+  EXPECT_EQ(Seen, "WBox:B2 WF:B2 ");
+  Seen.clear();
+  E3->SetFocus();
+  EXPECT_EQ(Seen, "WBox:E3 WF:E3 ");
+}
+
+// The wheel turns at the focused control first (not at the form), then climbs its parents.
+TEST_F(ControlFocus, TheWheelReachesTheFocusedControlAndClimbsToTheForm) {
+  String Seen;
+  auto OnUp = [](void* D, TObject* S, TShiftState, TPoint, bool&) {
+    *static_cast<String*>(D) += static_cast<TComponent*>(S)->GetName() + " ";
+  };
+  for (TControl* C : std::initializer_list<TControl*>{B1, Box, F, E1})
+    C->SetOnMouseWheelUp(TMouseWheelUpDownEvent::Bind(OnUp, &Seen));
+  B1->SetFocus();
+  TestScreen().MoveMouse(E1->ClientToScreen(Point(5, 5)));
+  TestScreen().Wheel(WHEEL_DELTA);
+  ControlPump();
+  EXPECT_EQ(Seen, "B1 Box F ");
 }
 
 }  // namespace

@@ -39,6 +39,27 @@ class DesignFormTest : public ::testing::Test {
   TFormTestDesigner Hook;
 };
 
+// A designed form on the desktop shows and hides through Show and Hide like any other, and
+// entering design state shows nothing by itself; its children show as the designer shows them.
+TEST_F(DesignFormTest, ADesignedFormShowsAndHidesAsAskedWhenItWasPutInDesignStateFirst) {
+  auto* Box = TFormTestBox::Create(Form);
+  Box->SetParent(Form);
+  Box->SetVisible(false);
+  Form->HandleNeeded();
+  Design();
+  Form->UpdateControlState();
+  EXPECT_FALSE(IsWindowVisible(Form->GetHandle()));
+  Form->Show();
+  AppPump();
+  EXPECT_TRUE(Form->GetShowing());
+  EXPECT_TRUE(IsWindowVisible(Form->GetHandle()));
+  EXPECT_TRUE(Box->GetShowing());
+  Form->Hide();
+  AppPump();
+  EXPECT_FALSE(IsWindowVisible(Form->GetHandle()));
+  EXPECT_FALSE(Box->GetShowing());
+}
+
 TEST_F(DesignFormTest, DesignStateCoversTheFormAndEverythingItOwnsAndWhatComesLater) {
   TComponent* Owned = TComponent::Create(Form);
   TComponent* Deeper = TComponent::Create(Owned);

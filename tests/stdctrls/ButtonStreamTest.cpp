@@ -3,6 +3,7 @@
 // control at values other than the defaults, written as text and read back unchanged.
 
 #include "ButtonTestSupport.h"
+#include "support/StreamTestText.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,6 @@ String PublishedList(TClass AClass) {
 // What TControl and TComponent publish first, in every class.
 const String Head =
     "Name! Tag=0 Left Top Width Height Cursor=0 Hint? HelpType=1 HelpKeyword HelpContext=0? ";
-const String HeadPlain =
-    "Name! Tag=0 Left Top Width Height Cursor=0 Hint HelpType=1 HelpKeyword HelpContext=0 ";
 const String WinEvents =
     "OnContextPopup OnDragDrop OnDragOver OnEndDrag OnEnter OnExit OnKeyDown OnKeyPress OnKeyUp "
     "OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnStartDrag";
@@ -89,24 +88,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnStartDrag"},
         TPublishedCase{
             TGroupBox::StaticClass(),
-            HeadPlain +
-                "Align=0 Anchors=3? BiDiMode? Caption Color=-16777211? Constraints Ctl3D? "
-                "DoubleBuffered=0 DragCursor=-12 DragKind=0 DragMode=0 Enabled=1 Font? "
-                "ParentBackground=1 ParentBiDiMode=1 ParentColor=1 ParentCtl3D=1 ParentFont=1 "
-                "ParentShowHint=1 PopupMenu ShowHint? TabOrder=-1 TabStop=0 Visible=1 "
-                "StyleElements=7 OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDrag "
-                "OnEnter OnExit OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp "
-                "OnStartDrag"},
+            Head + "Align=0 Anchors=3? BiDiMode? Caption? Color=-16777211? Constraints Ctl3D? "
+                   "DoubleBuffered=0 DragCursor=-12 DragKind=0 DragMode=0 Enabled=1? Font? "
+                   "ParentBackground=1? ParentBiDiMode=1 ParentColor=1 ParentCtl3D=1 ParentFont=1 "
+                   "ParentShowHint=1 PopupMenu ShowHint? TabOrder=-1 TabStop=0 Visible=1? "
+                   "StyleElements=7 OnClick? OnContextPopup OnDblClick OnDragDrop OnDragOver "
+                   "OnEndDrag "
+                   "OnEnter OnExit OnMouseDown OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp "
+                   "OnStartDrag"},
         TPublishedCase{
             TRadioGroup::StaticClass(),
-            HeadPlain +
-                "Align=0 Anchors=3? BiDiMode? Caption Color=-16777211? Columns=1 Constraints "
-                "Ctl3D? "
-                "DoubleBuffered=0 DragCursor=-12 DragKind=0 DragMode=0 Enabled=1 Font? "
-                "ItemIndex=-1 Items ParentBackground=1 ParentBiDiMode=1 ParentColor=1 "
-                "ParentCtl3D=1 ParentFont=1 ParentShowHint=1 PopupMenu ShowHint? TabOrder=-1 "
-                "TabStop=0 Visible=1 WordWrap=0 StyleElements=7 OnClick OnContextPopup OnDragDrop "
-                "OnDragOver OnEndDrag OnEnter OnExit OnStartDrag"},
+            Head + "Align=0 Anchors=3? BiDiMode? Caption? Color=-16777211? Columns=1 Constraints "
+                   "Ctl3D? "
+                   "DoubleBuffered=0 DragCursor=-12 DragKind=0 DragMode=0 Enabled=1? Font? "
+                   "ItemIndex=-1 Items ParentBackground=1? ParentBiDiMode=1 ParentColor=1 "
+                   "ParentCtl3D=1 ParentFont=1 ParentShowHint=1 PopupMenu ShowHint? TabOrder=-1 "
+                   "TabStop=0 Visible=1? WordWrap=0 StyleElements=7 OnClick? OnContextPopup "
+                   "OnDragDrop "
+                   "OnDragOver OnEndDrag OnEnter OnExit OnStartDrag"},
         TPublishedCase{
             TSpeedButton::StaticClass(),
             Head + "Action Align=0 AllowAllUp=0 Anchors=3? BiDiMode? Constraints GroupIndex=0? "
@@ -160,31 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
 // [SECTION] A form in a text stream and back
 // -------------------------------------------------------
 
-String WriteText(TComponent* ARoot) {
-  TMemoryStream* Bin = TMemoryStream::Create();
-  TWriter* W = TWriter::Create(Bin, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Bin->SetPosition(0);
-  TStringStream* Text = TStringStream::Create();
-  ObjectBinaryToText(Bin, Text);
-  String S = Text->DataString();
-  Text->Free();
-  Bin->Free();
-  return S;
-}
+String WriteText(TComponent* ARoot) { return ComponentToText(ARoot); }
 
-void ReadText(const String& AText, TComponent* ARoot) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Bin = TMemoryStream::Create();
-  ObjectTextToBinary(Text, Bin);
-  Bin->SetPosition(0);
-  TReader* R = TReader::Create(Bin, 4096);
-  R->ReadRootComponent(ARoot);
-  R->Free();
-  Bin->Free();
-  Text->Free();
-}
+void ReadText(const String& AText, TComponent* ARoot) { TextToComponent(AText, ARoot); }
 
 template <class T>
 T* Put(TForm* AForm, const String& AName, Integer ALeft, Integer ATop, TWinControl* AParent) {

@@ -12,40 +12,9 @@ namespace text_test {
 
 DEFINE_CLASS(TDialogKeyCatcher, "EditTest") {}
 
-String WriteAsText(TComponent* ARoot) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  TWriter* W = TWriter::Create(Binary, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result;
-  for (char C : Text->DataString())
-    if (C != '\r') Result += C;
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
+String WriteAsText(TComponent* ARoot) { return ComponentToPlainText(ARoot); }
 
-void ReadFromText(const String& AText, TComponent* ARoot) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  ObjectTextToBinary(Text, Binary);
-  Binary->SetPosition(0);
-  TReader* R = TReader::Create(Binary, 4096);
-  try {
-    R->ReadRootComponent(ARoot);
-  } catch (...) {
-    R->Free();
-    Text->Free();
-    Binary->Free();
-    throw;
-  }
-  R->Free();
-  Text->Free();
-  Binary->Free();
-}
+void ReadFromText(const String& AText, TComponent* ARoot) { TextToComponent(AText, ARoot); }
 
 }  // namespace text_test
 
@@ -62,10 +31,10 @@ const std::vector<String> ControlHead = {
     "Width: Integer",
     "Height: Integer",
     "Cursor: TCursor = 0",
-    "Hint: string",
+    "Hint: string, stored fn",
     "HelpType: THelpType = 1",
     "HelpKeyword: string",
-    "HelpContext: THelpContext = 0",
+    "HelpContext: THelpContext = 0, stored fn",
 };
 
 std::vector<String> WithHead(std::vector<String> ATail) {
@@ -78,17 +47,17 @@ TEST(TextPublished, TLabelPublishesTheFrameworksPropertiesInItsOrder) {
   std::vector<String> Expect = WithHead({
       "Align: TAlign = 0",
       "Alignment: TAlignment = 0",
-      "Anchors: TAnchors = 3",
+      "Anchors: TAnchors = 3, stored fn",
       "AutoSize: Boolean = 1",
       "BiDiMode: TBiDiMode, stored fn",
-      "Caption: TCaption",
+      "Caption: TCaption, stored fn",
       "Color: TColor, stored fn",
       "Constraints: TSizeConstraints",
       "DragCursor: TCursor = -12",
       "DragKind: TDragKind = 0",
       "DragMode: TDragMode = 0",
       "EllipsisPosition: TEllipsisPosition = 0",
-      "Enabled: Boolean = 1",
+      "Enabled: Boolean = 1, stored fn",
       "FocusControl: TWinControl",
       "Font: TFont, stored fn",
       "GlowSize: Integer = 0",
@@ -102,9 +71,9 @@ TEST(TextPublished, TLabelPublishesTheFrameworksPropertiesInItsOrder) {
       "StyleElements: TStyleElements = 7",
       "Transparent: Boolean, stored fn",
       "Layout: TTextLayout = 0",
-      "Visible: Boolean = 1",
+      "Visible: Boolean = 1, stored fn",
       "WordWrap: Boolean = 0",
-      "OnClick: TNotifyEvent",
+      "OnClick: TNotifyEvent, stored fn",
       "OnContextPopup: TContextPopupEvent",
       "OnDblClick: TNotifyEvent",
       "OnDragDrop: TDragDropEvent",
@@ -123,7 +92,7 @@ TEST(TextPublished, TLabelPublishesTheFrameworksPropertiesInItsOrder) {
 // The properties TEdit and TMemo share, up to Font.
 std::vector<String> EditUpToFont(bool AMemo) {
   std::vector<String> R = {"Align: TAlign = 0", "Alignment: TAlignment = 0",
-                           "Anchors: TAnchors = 3"};
+                           "Anchors: TAnchors = 3, stored fn"};
   if (!AMemo) {
     R.push_back("AutoSelect: Boolean = 1");
     R.push_back("AutoSize: Boolean = 1");
@@ -133,7 +102,7 @@ std::vector<String> EditUpToFont(bool AMemo) {
         "CharCase: TEditCharCase = 0", "Color: TColor = -16777211, stored fn",
         "Constraints: TSizeConstraints", "Ctl3D: Boolean, stored fn", "DoubleBuffered: Boolean = 0",
         "DragCursor: TCursor = -12", "DragKind: TDragKind = 0", "DragMode: TDragMode = 0",
-        "Enabled: Boolean = 1", "Font: TFont, stored fn", "HideSelection: Boolean = 1",
+        "Enabled: Boolean = 1, stored fn", "Font: TFont, stored fn", "HideSelection: Boolean = 1",
         "ImeMode: TImeMode = 3", "ImeName: TImeName"})
     R.push_back(S);
   return R;
@@ -141,7 +110,7 @@ std::vector<String> EditUpToFont(bool AMemo) {
 
 const std::vector<String> WinEvents = {
     "OnChange: TNotifyEvent",
-    "OnClick: TNotifyEvent",
+    "OnClick: TNotifyEvent, stored fn",
     "OnContextPopup: TContextPopupEvent",
     "OnDblClick: TNotifyEvent",
     "OnDragDrop: TDragDropEvent",
@@ -168,7 +137,7 @@ TEST(TextPublished, TEditPublishesTheFrameworksPropertiesInItsOrder) {
         "ParentFont: Boolean = 1", "ParentShowHint: Boolean = 1", "PasswordChar: Char = 0",
         "PopupMenu: TPopupMenu", "ReadOnly: Boolean = 0", "ShowHint: Boolean, stored fn",
         "StyleElements: TStyleElements = 7", "TabOrder: TTabOrder = -1", "TabStop: Boolean = 1",
-        "Text: TCaption", "TextHint: string", "Visible: Boolean = 1"})
+        "Text: TCaption", "TextHint: string", "Visible: Boolean = 1, stored fn"})
     Tail.push_back(S);
   Tail.insert(Tail.end(), WinEvents.begin(), WinEvents.end());
   EXPECT_EQ(DescribeProperties(TEdit::StaticClass()), WithHead(Tail));
@@ -182,7 +151,7 @@ TEST(TextPublished, TMemoPublishesTheFrameworksPropertiesInItsOrder) {
         "ParentFont: Boolean = 1", "ParentShowHint: Boolean = 1", "PopupMenu: TPopupMenu",
         "ReadOnly: Boolean = 0", "ScrollBars: TScrollStyle = 0", "ShowHint: Boolean, stored fn",
         "StyleElements: TStyleElements = 7", "TabOrder: TTabOrder = -1", "TabStop: Boolean = 1",
-        "Visible: Boolean = 1", "WantReturns: Boolean = 1", "WantTabs: Boolean = 0",
+        "Visible: Boolean = 1, stored fn", "WantReturns: Boolean = 1", "WantTabs: Boolean = 0",
         "WordWrap: Boolean = 1"})
     Tail.push_back(S);
   Tail.insert(Tail.end(), WinEvents.begin(), WinEvents.end());

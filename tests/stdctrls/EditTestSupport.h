@@ -4,6 +4,7 @@
 // published-property descriptions, and text streams.
 #pragma once
 
+#include "StdTestSupport.h"
 #include "controls/Application.h"
 #include "controls/Forms.h"
 #include "stdctrls/Edit.h"
@@ -25,9 +26,7 @@ inline void Pump() { Application->ProcessMessages(); }
 
 // Modifier keys are held around the key: VK_SHIFT, VK_CONTROL and VK_MENU in AModifiers.
 inline void Key(BYTE AVirtKey, std::initializer_list<BYTE> AModifiers = {}) {
-  for (BYTE M : AModifiers) TestScreen().KeyDown(M);
-  TestScreen().Key(AVirtKey);
-  for (auto It = AModifiers.end(); It != AModifiers.begin();) TestScreen().KeyUp(*--It);
+  StdKeyWith(AVirtKey, AModifiers);
   Pump();
 }
 

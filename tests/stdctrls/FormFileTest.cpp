@@ -74,14 +74,39 @@ TEST_F(FormFileTest, EveryReferenceFormComesBackUnchanged) {
   EXPECT_GT(Files, 0);
 }
 
-TEST_F(FormFileTest, AnUnknownClassIsRefusedAndTheOutputLeftAlone) {
-  WriteFile(Scratch + "/unknown.dfm",
-            "object Form1: TForm1\n  object Gadget1: TGadget\n  end\nend\n");
-  WriteFile(Scratch + "/keep", "old");
-  EXPECT_EQ(1 << 8, Run("--load " + Scratch + "/unknown.dfm " + Scratch + "/keep"));
-  EXPECT_NE(std::string::npos, ReadFile(Scratch + "/err").find("Class TGadget not found"))
-      << ReadFile(Scratch + "/err");
-  EXPECT_EQ("old", ReadFile(Scratch + "/keep"));
+// Files a user may hand the tool: each is refused with the reader's message, and the output file
+// keeps what it held.
+TEST_F(FormFileTest, AFormFileThatCannotBeReadIsRefusedAndTheOutputLeftAlone) {
+  struct TCase {
+    const char* What;
+    const char* Text;
+    const char* Message;
+  };
+  const TCase Cases[] = {
+      {"an unknown class", "object Form1: TForm1\n  object Gadget1: TGadget\n  end\nend\n",
+       "Class TGadget not found"},
+      {"an unknown property",
+       "object Form1: TForm1\n  object Button1: TButton\n    Colour = clRed\n  end\nend\n",
+       "Property Colour does not exist"},
+      {"a value of the wrong type",
+       "object Form1: TForm1\n  object Button1: TButton\n    Default = 12\n  end\nend\n",
+       "Invalid property value"},
+      {"two components of one name",
+       "object Form1: TForm1\n  object Button1: TButton\n  end\n  object Button1: TButton\n"
+       "  end\nend\n",
+       "A component named Button1 already exists"},
+      {"a file that ends early", "object Form1: TForm1\n  object Button1: TButton\n    Left = 8\n",
+       "Identifier expected"},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.What);
+    WriteFile(Scratch + "/in.dfm", C.Text);
+    WriteFile(Scratch + "/keep", "old");
+    EXPECT_EQ(1 << 8, Run("--load " + Scratch + "/in.dfm " + Scratch + "/keep"));
+    EXPECT_NE(std::string::npos, ReadFile(Scratch + "/err").find(C.Message))
+        << ReadFile(Scratch + "/err");
+    EXPECT_EQ("old", ReadFile(Scratch + "/keep"));
+  }
 }
 
 }  // namespace

@@ -2,10 +2,8 @@
 // on, input that takes the application's key path, text streams of components, and a trace.
 #pragma once
 
+#include "StdTestSupport.h"
 #include "classes/Reader.h"
-#include "classes/StreamFormat.h"
-#include "classes/Writer.h"
-#include "controls/FormsTestSupport.h"
 #include "rtl/Streams.h"
 
 #include <gtest/gtest.h>
@@ -13,37 +11,13 @@
 #include <algorithm>
 #include <ostream>
 
-inline void PrintTo(const RECT& R, std::ostream* AOut) {
-  *AOut << "(" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << ")";
-}
+inline void PrintTo(const RECT& R, std::ostream* AOut) { StdPrintRect(R, AOut); }
 
-// Runs the queue as the application's loop does: IsKeyMsg first (shortcuts, dialog keys), then
-// TranslateMessage and DispatchMessage.
-inline void ListsPump() {
-  if (TestScreen().InStep()) return;
-  MSG M;
-  int N = 0;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    if (M.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(M.wParam));
-      break;
-    }
-    if (!IsKeyMsg(M)) {
-      TranslateMessage(&M);
-      DispatchMessage(&M);
-    }
-    if (++N > 100000) {
-      ADD_FAILURE() << "the queue never ran dry";
-      break;
-    }
-  }
-}
+inline void ListsPump() { StdPump(); }
 
 // A key with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
 inline void ListsKey(BYTE AKey, std::initializer_list<BYTE> AModifiers = {}) {
-  for (BYTE M : AModifiers) TestScreen().KeyDown(M);
-  TestScreen().Key(AKey);
-  for (auto It = AModifiers.end(); It != AModifiers.begin();) TestScreen().KeyUp(*--It);
+  StdKeyWith(AKey, AModifiers);
   ListsPump();
 }
 
@@ -94,20 +68,7 @@ inline void ListsDoubleClick(TControl* AControl, POINT AClient) {
 }
 
 // The component as the text form of the component stream writes it (a root of its own).
-inline String ListsObjectText(TComponent* ARoot) {
-  TMemoryStream* Bin = TMemoryStream::Create();
-  TWriter* W = TWriter::Create(Bin, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Bin->SetPosition(0);
-  TMemoryStream* Text = TMemoryStream::Create();
-  ObjectBinaryToText(Bin, Text);
-  String S(static_cast<const char*>(Text->GetMemory()), static_cast<size_t>(Text->GetSize()));
-  S.erase(std::remove(S.begin(), S.end(), '\r'), S.end());
-  Text->Free();
-  Bin->Free();
-  return S;
-}
+inline String ListsObjectText(TComponent* ARoot) { return ComponentToPlainText(ARoot); }
 
 // Reads a text form back into ARoot, or into a new root of the stored class.
 inline TComponent* ListsReadText(const String& AText, TComponent* ARoot = nullptr) {

@@ -3,11 +3,7 @@
 // the screen, published-property lists and text streams of components.
 #pragma once
 
-#include "classes/Reader.h"
-#include "classes/StreamFormat.h"
-#include "classes/Writer.h"
-#include "controls/FormsTestSupport.h"
-#include "rtl/Streams.h"
+#include "StdTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,35 +13,13 @@
 
 namespace panels_test {
 
-inline void PrintRect(const RECT& R, std::ostream* AOut) {
-  *AOut << "(" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << ")";
-}
+inline void PrintRect(const RECT& R, std::ostream* AOut) { StdPrintRect(R, AOut); }
 
 // Runs the queue as the application's loop does: IsKeyMsg first, then dispatch.
-inline void Pump() {
-  if (TestScreen().InStep()) return;
-  MSG M;
-  int N = 0;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    if (M.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(M.wParam));
-      break;
-    }
-    if (!IsKeyMsg(M)) {
-      TranslateMessage(&M);
-      DispatchMessage(&M);
-    }
-    if (++N > 100000) {
-      ADD_FAILURE() << "the queue never ran dry";
-      break;
-    }
-  }
-}
+inline void Pump() { StdPump(); }
 
 inline void Key(BYTE AKey, std::initializer_list<BYTE> AModifiers = {}) {
-  for (BYTE M : AModifiers) TestScreen().KeyDown(M);
-  TestScreen().Key(AKey);
-  for (auto It = AModifiers.end(); It != AModifiers.begin();) TestScreen().KeyUp(*--It);
+  StdKeyWith(AKey, AModifiers);
   Pump();
 }
 
@@ -103,46 +77,10 @@ inline std::vector<String> PublishedFromLeft(TClass AClass) {
 }
 
 // The component as the text form of the component stream writes it (a root of its own).
-inline String ObjectText(TComponent* ARoot) {
-  TMemoryStream* Bin = TMemoryStream::Create();
-  TWriter* W = TWriter::Create(Bin, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Bin->SetPosition(0);
-  TMemoryStream* Text = TMemoryStream::Create();
-  ObjectBinaryToText(Bin, Text);
-  String S(static_cast<const char*>(Text->GetMemory()), static_cast<size_t>(Text->GetSize()));
-  S.erase(std::remove(S.begin(), S.end(), '\r'), S.end());
-  Text->Free();
-  Bin->Free();
-  return S;
-}
+inline String ObjectText(TComponent* ARoot) { return ComponentToPlainText(ARoot); }
 
 // Reads a text form into an existing root (a form made with CreateNew).
-inline void ReadText(const String& AText, TComponent* ARoot) {
-  TMemoryStream* Text = TMemoryStream::Create();
-  Text->Write(AText.data(), static_cast<Integer>(AText.size()));
-  Text->SetPosition(0);
-  TMemoryStream* Bin = TMemoryStream::Create();
-  try {
-    ObjectTextToBinary(Text, Bin);
-    Bin->SetPosition(0);
-    TReader* R = TReader::Create(Bin, 4096);
-    try {
-      R->ReadRootComponent(ARoot);
-    } catch (...) {
-      R->Free();
-      throw;
-    }
-    R->Free();
-  } catch (...) {
-    Bin->Free();
-    Text->Free();
-    throw;
-  }
-  Bin->Free();
-  Text->Free();
-}
+inline void ReadText(const String& AText, TComponent* ARoot) { TextToComponent(AText, ARoot); }
 
 // The lines of one object's own part in a text form ("    Left = 8" ...), the object found by
 // its header line ("object Panel1: TPanel").

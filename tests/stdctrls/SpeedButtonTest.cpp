@@ -252,6 +252,48 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& AInfo) { return String(AInfo.param.Name); });
 
+// The glyph keeps the layout the buttons publish: Margin and Spacing below -1 count as -1, a
+// setter says whether anything changed, and right-to-left alignment swaps left and right only.
+TEST_F(ButtonFormTest, TheGlyphKeepsItsLayoutAndMirrorsItForRightToLeft) {
+  TButtonGlyph* Glyph = TButtonGlyph::Create();
+  TBitmap* Picture = TBitmap::Create(16, 16);
+  Glyph->SetGlyph(Picture);
+  Picture->Free();
+  EXPECT_FALSE(Glyph->SetMargin(-1));
+  EXPECT_TRUE(Glyph->SetMargin(5));
+  EXPECT_TRUE(Glyph->SetMargin(-7));
+  EXPECT_EQ(Glyph->GetMargin(), -1);
+  EXPECT_FALSE(Glyph->SetMargin(-3));
+  EXPECT_TRUE(Glyph->SetMargin(3));
+  EXPECT_TRUE(Glyph->SetSpacing(-2));
+  EXPECT_EQ(Glyph->GetSpacing(), -1);
+  EXPECT_FALSE(Glyph->SetSpacing(-1));
+  EXPECT_TRUE(Glyph->SetSpacing(2));
+  TBitmap* Surface = TBitmap::Create(100, 40);
+  TCanvas* Canvas = Surface->GetCanvas();
+  Canvas->GetFont()->Assign(Form->GetFont());
+  const TRect Area = Rect(0, 0, 100, 40);
+  const struct {
+    TButtonLayout Layout, Mirrored;
+  } Cases[] = {{blGlyphLeft, blGlyphRight},
+               {blGlyphRight, blGlyphLeft},
+               {blGlyphTop, blGlyphTop},
+               {blGlyphBottom, blGlyphBottom}};
+  for (const auto& C : Cases) {
+    Glyph->SetLayout(C.Layout == blGlyphTop ? blGlyphBottom : blGlyphTop);
+    EXPECT_TRUE(Glyph->SetLayout(C.Layout));
+    EXPECT_FALSE(Glyph->SetLayout(C.Layout));
+    EXPECT_EQ(Glyph->Draw(Canvas, Area, "Go", bsUp, DT_SINGLELINE, false),
+              Glyph->Draw(Canvas, Area, "Go", C.Layout, 3, 2, bsUp, DT_SINGLELINE))
+        << C.Layout;
+    EXPECT_EQ(Glyph->Draw(Canvas, Area, "Go", bsUp, DT_SINGLELINE, true),
+              Glyph->Draw(Canvas, Area, "Go", C.Mirrored, 3, 2, bsUp, DT_SINGLELINE))
+        << C.Layout;
+  }
+  Surface->Free();
+  Glyph->Free();
+}
+
 // [SECTION] Actions and design state
 // ---------------------------------------------------------------
 

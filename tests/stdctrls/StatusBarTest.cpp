@@ -335,16 +335,18 @@ TEST_F(StatusBarTest, OfSeveralBarsTheOneOnTheActiveFormAnswers) {
   EXPECT_EQ(Bar2->GetSimpleText(), "To the other");
   Other->Free();
   // The first bar still listens.
-  EXPECT_TRUE(Application->GetOnHint().Assigned());
+  Application->SetHint("Only the first");
+  EXPECT_EQ(SB->GetSimpleText(), "Only the first");
 }
 
-TEST_F(StatusBarTest, AFreedBarGivesTheApplicationsOnHintBack) {
+// The bars listen beside the application's OnHint, never in its place; a freed bar hears nothing.
+TEST_F(StatusBarTest, AFreedBarStopsListeningAndTheApplicationsOnHintStaysItsOwn) {
   SB->SetAutoHint(true);
-  EXPECT_TRUE(Application->GetOnHint().Assigned());
+  EXPECT_FALSE(Application->GetOnHint().Assigned());
   SB->Free();
   SB = nullptr;
-  EXPECT_FALSE(Application->GetOnHint().Assigned());
   Application->SetHint("After");
+  EXPECT_FALSE(Application->GetOnHint().Assigned());
 }
 
 TEST_F(StatusBarTest, InDesignStateTheGripAndClicksDoNothing) {

@@ -3,6 +3,7 @@
 // hooks that consume input.
 #pragma once
 
+#include "StdTestSupport.h"
 #include "classes/Classes.h"
 #include "classes/StreamFormat.h"
 #include "controls/FormsTestSupport.h"
@@ -42,9 +43,7 @@ inline void MoveTo(TControl* AControl, POINT AClient) {
 
 // A key with modifiers held around it (VK_SHIFT, VK_CONTROL, VK_MENU).
 inline void Key(BYTE AVirtKey, std::initializer_list<BYTE> AModifiers = {}) {
-  for (BYTE M : AModifiers) TestScreen().KeyDown(M);
-  TestScreen().Key(AVirtKey);
-  for (auto It = AModifiers.end(); It != AModifiers.begin();) TestScreen().KeyUp(*--It);
+  StdKeyWith(AVirtKey, AModifiers);
   AppPump();
 }
 
@@ -52,39 +51,9 @@ inline POINT Center(const RECT& R) { return POINT{(R.left + R.right) / 2, (R.top
 
 // [SECTION] Streams -------------------------------------------------------------------------------
 
-inline String FormToText(TComponent* ARoot) {
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TStringStream* Text = TStringStream::Create();
-  TWriter* W = TWriter::Create(Binary, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Binary->SetPosition(0);
-  ObjectBinaryToText(Binary, Text);
-  String Result = Text->DataString();
-  Binary->Free();
-  Text->Free();
-  return Result;
-}
+inline String FormToText(TComponent* ARoot) { return ComponentToText(ARoot); }
 
-inline void TextToForm(const String& AText, TComponent* ARoot) {
-  TStringStream* Text = TStringStream::Create(AText);
-  TMemoryStream* Binary = TMemoryStream::Create();
-  TReader* R = nullptr;
-  try {
-    ObjectTextToBinary(Text, Binary);
-    Binary->SetPosition(0);
-    R = TReader::Create(Binary, 4096);
-    R->ReadRootComponent(ARoot);
-  } catch (...) {
-    if (R) R->Free();
-    Text->Free();
-    Binary->Free();
-    throw;
-  }
-  R->Free();
-  Text->Free();
-  Binary->Free();
-}
+inline void TextToForm(const String& AText, TComponent* ARoot) { TextToComponent(AText, ARoot); }
 
 // The lines of one object's own block in a form's text ("object Name: TClass" up to its "end",
 // without nested objects), without indentation.

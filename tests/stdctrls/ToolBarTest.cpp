@@ -143,13 +143,15 @@ TEST_F(ToolBarTest, DefaultsAndWhatAFreshBarWrites) {
   B->SetOnClick(nullptr);
   S->SetOnClick(nullptr);
   const String Text = FormToText(Form);
-  EXPECT_EQ(
-      ObjectLines(Text, "ToolBar1"),
-      (std::vector<String>{"Left = 0", "Top = 0", "Width = 400", "Height = 29", "TabOrder = 0"}));
-  // Only separators keep a width of their own.
-  EXPECT_EQ(ObjectLines(Text, "ToolButton1"), (std::vector<String>{"Left = 0", "Top = 0"}));
+  EXPECT_EQ(ObjectLines(Text, "ToolBar1"),
+            (std::vector<String>{"Left = 0", "Top = 0", "Width = 400", "Height = 29",
+                                 "Caption = 'ToolBar1'", "TabOrder = 0"}));
+  // Only separators keep a width of their own; the caption followed the name (csSetCaption).
+  EXPECT_EQ(ObjectLines(Text, "ToolButton1"),
+            (std::vector<String>{"Left = 0", "Top = 0", "Caption = 'ToolButton1'"}));
   EXPECT_EQ(ObjectLines(Text, "ToolButton2"),
-            (std::vector<String>{"Left = 23", "Top = 0", "Width = 8", "Style = tbsSeparator"}));
+            (std::vector<String>{"Left = 23", "Top = 0", "Width = 8", "Caption = 'ToolButton2'",
+                                 "Style = tbsSeparator"}));
 }
 
 TEST_F(ToolBarTest, ButtonsLineUpInTheirOrderAndWrapWhereAsked) {
@@ -661,8 +663,9 @@ TEST_F(ToolBarTest, AFormWithAToolBarComesBackFromItsTextUnchanged) {
   const String Text = FormToText(Form);
   std::vector<String> BoldLines = ObjectLines(Text, "btnBold");
   BoldLines.erase(BoldLines.begin(), BoldLines.begin() + 2);  // Left and Top
-  EXPECT_EQ(BoldLines, (std::vector<String>{"AllowAllUp = True", "Down = True", "Grouped = True",
-                                            "Wrap = True", "Style = tbsCheck"}))
+  EXPECT_EQ(BoldLines,
+            (std::vector<String>{"AllowAllUp = True", "Caption = 'btnBold'", "Down = True",
+                                 "Grouped = True", "Wrap = True", "Style = tbsCheck"}))
       << Text;
   Form->SetName("Original");
   TForm* Copy = TForm::CreateNew(nullptr);
