@@ -103,9 +103,18 @@ class TContainedAction : public TBasicAction {
   // of the action is touched afterwards. Runs nest strictly.
   class TRunGuard {
    public:
+    // GCC sees a guard on the stack stored in the action, not the destructor that always takes it
+    // out again, and warns.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
     explicit TRunGuard(TContainedAction* AAction) : FAction(AAction), FOuter(AAction->FRuns) {
       AAction->FRuns = this;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     TRunGuard(const TRunGuard&) = delete;
     TRunGuard& operator=(const TRunGuard&) = delete;
     ~TRunGuard() {

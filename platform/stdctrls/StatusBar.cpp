@@ -434,7 +434,7 @@ REGISTER_CLASS(TStatusPanels, "ComCtrls") {}
 REGISTER_CLASS(TCustomStatusBar, "ComCtrls") {}
 
 REGISTER_CLASS(TStatusBar, "ComCtrls") {
-  PublishControlProperties(B, {"Align"});
+  PublishControlProperties(B, {"Action", "Align"});
   B.Default(alBottom);
   PublishControlProperties(B, {"Anchors"});
   B.Property("AutoHint", TypeInfo(Boolean), &TCustomStatusBar::GetAutoHint,

@@ -39,19 +39,32 @@ class StatusBarTest : public PanelsTest {
 };
 
 TEST_F(StatusBarTest, PublishedPropertiesAndDefaults) {
-  std::vector<String> Want = {"Left",           "Top",         "Width",          "Height",
-                              "Cursor",         "Hint",        "HelpType",       "HelpKeyword",
-                              "HelpContext",    "Align",       "Anchors",        "AutoHint",
-                              "BiDiMode",       "BorderWidth", "Color",          "DoubleBuffered",
-                              "DragCursor",     "DragKind",    "DragMode",       "Enabled",
-                              "Font",           "Constraints", "Panels",         "ParentBiDiMode",
-                              "ParentColor",    "ParentFont",  "ParentShowHint", "PopupMenu",
-                              "ShowHint",       "SimplePanel", "SimpleText",     "SizeGrip",
-                              "UseSystemFont",  "Visible",     "StyleElements",  "OnClick",
-                              "OnContextPopup", "OnDblClick",  "OnDragDrop",     "OnDragOver",
-                              "OnEndDrag",      "OnHint",      "OnMouseDown",    "OnMouseEnter",
-                              "OnMouseLeave",   "OnMouseMove", "OnMouseUp",      "OnResize",
-                              "OnStartDrag",    "OnDrawPanel"};
+  std::vector<String> Want = {"Left",           "Top",
+                              "Width",          "Height",
+                              "Cursor",         "Hint",
+                              "HelpType",       "HelpKeyword",
+                              "HelpContext",    "Action",
+                              "Align",          "Anchors",
+                              "AutoHint",       "BiDiMode",
+                              "BorderWidth",    "Color",
+                              "DoubleBuffered", "DragCursor",
+                              "DragKind",       "DragMode",
+                              "Enabled",        "Font",
+                              "Constraints",    "Panels",
+                              "ParentBiDiMode", "ParentColor",
+                              "ParentFont",     "ParentShowHint",
+                              "PopupMenu",      "ShowHint",
+                              "SimplePanel",    "SimpleText",
+                              "SizeGrip",       "UseSystemFont",
+                              "Visible",        "StyleElements",
+                              "OnClick",        "OnContextPopup",
+                              "OnDblClick",     "OnDragDrop",
+                              "OnDragOver",     "OnEndDrag",
+                              "OnHint",         "OnMouseDown",
+                              "OnMouseEnter",   "OnMouseLeave",
+                              "OnMouseMove",    "OnMouseUp",
+                              "OnResize",       "OnStartDrag",
+                              "OnDrawPanel"};
   EXPECT_EQ(PublishedFromLeft(TStatusBar::StaticClass()), Want);
   TPropList Props = GetPropList(TStatusPanel::StaticClass(), tkAny, false);
   std::vector<String> Names;
