@@ -127,15 +127,35 @@ struct TExpected {
 
 // Every picture, with the colour its user treats as transparent: the marker icon is drawn with
 // transparency taken from its bottom-left pixel, the tree builds masks from the top-left pixel,
-// the palette glyphs use their olive corners and the cursor glyph is drawn over magenta.
+// the palette glyphs use their olive corners, the cursor glyph is drawn over magenta and the
+// palette's image list masks its pictures by their bottom-left pixel.
 const TExpected Pictures[] = {
-    {"KVXDSGNONVISIBLE", 24, 24, Fuchsia},    {"KVXPICURSOR", 9, 9, Fuchsia},
-    {"KVXIDE_COMPPALARROW", 16, 16, Olive},   {"KVXIDE_COMPPALDROPDOWN", 5, 8, Olive},
-    {"KVX_SPRIGFAKE", 16, 16, Fuchsia},       {"KVX_SPRIGFAKECOLLECTION", 16, 16, Fuchsia},
-    {"KVX_SPRIGPERSISTENT", 16, 16, Fuchsia}, {"KVX_SPRIGCOLLECTION", 16, 16, Fuchsia},
-    {"KVX_SPRIGCOMPONENT", 16, 16, Fuchsia},  {"KVX_SPRIGCONTROL", 16, 16, Fuchsia},
-    {"KVX_SPRIGWINCONTROL", 16, 16, Fuchsia}, {"KVX_SPRIGCONTAINER", 16, 16, Fuchsia},
+    {"KVXDSGNONVISIBLE", 24, 24, Fuchsia},
+    {"KVXPICURSOR", 9, 9, Fuchsia},
+    {"KVXIDE_COMPPALARROW", 16, 16, Olive},
+    {"KVXIDE_COMPPALDROPDOWN", 5, 8, Olive},
+    {"KVX_SPRIGFAKE", 16, 16, Fuchsia},
+    {"KVX_SPRIGFAKECOLLECTION", 16, 16, Fuchsia},
+    {"KVX_SPRIGPERSISTENT", 16, 16, Fuchsia},
+    {"KVX_SPRIGCOLLECTION", 16, 16, Fuchsia},
+    {"KVX_SPRIGCOMPONENT", 16, 16, Fuchsia},
+    {"KVX_SPRIGCONTROL", 16, 16, Fuchsia},
+    {"KVX_SPRIGWINCONTROL", 16, 16, Fuchsia},
+    {"KVX_SPRIGCONTAINER", 16, 16, Fuchsia},
     {"KVX_SPRIGFORM", 16, 16, Fuchsia},
+    // The palette's button pictures, in image-index order of the registered classes.
+    {"KVXPAL_TLABEL", 24, 24, Fuchsia},
+    {"KVXPAL_TEDIT", 24, 24, Fuchsia},
+    {"KVXPAL_TMEMO", 24, 24, Fuchsia},
+    {"KVXPAL_TBUTTON", 24, 24, Fuchsia},
+    {"KVXPAL_TCHECKBOX", 24, 24, Fuchsia},
+    {"KVXPAL_TRADIOBUTTON", 24, 24, Fuchsia},
+    {"KVXPAL_TLISTBOX", 24, 24, Fuchsia},
+    {"KVXPAL_TCOMBOBOX", 24, 24, Fuchsia},
+    {"KVXPAL_TGROUPBOX", 24, 24, Fuchsia},
+    {"KVXPAL_TRADIOGROUP", 24, 24, Fuchsia},
+    {"KVXPAL_TPANEL", 24, 24, Fuchsia},
+    {"KVXPAL_TACTIONLIST", 24, 24, Fuchsia},
 };
 
 }  // namespace
@@ -217,16 +237,20 @@ TEST(Pictures, PaletteDropDownIsTwoStackedDownwardChevronsOnOlive) {
   EXPECT_EQ(Starts, 2);
 }
 
-TEST(Pictures, SprigImagesAreDistinct) {
-  // A copied grid would give two kinds of node the same icon.
-  std::vector<std::pair<String, std::vector<uint8_t>>> Seen;
-  for (const TExpected& E : Pictures) {
-    if (String(E.Name).rfind("KVX_SPRIG", 0) != 0) continue;
-    std::optional<TPicture> P = Load(E.Name);
-    ASSERT_TRUE(P);
-    for (const auto& [Name, Indexes] : Seen)
-      EXPECT_NE(Indexes, P->Indexes) << Name << " and " << E.Name;
-    Seen.emplace_back(E.Name, P->Indexes);
+TEST(Pictures, PicturesOfOneSetAreDistinct) {
+  // A copied grid would give two kinds of tree node, or two palette classes, the same icon.
+  const std::pair<const char*, size_t> Sets[] = {{"KVX_SPRIG", 9}, {"KVXPAL_", 12}};
+  for (const auto& [Prefix, Count] : Sets) {
+    SCOPED_TRACE(Prefix);
+    std::vector<std::pair<String, std::vector<uint8_t>>> Seen;
+    for (const TExpected& E : Pictures) {
+      if (String(E.Name).rfind(Prefix, 0) != 0) continue;
+      std::optional<TPicture> P = Load(E.Name);
+      ASSERT_TRUE(P);
+      for (const auto& [Name, Indexes] : Seen)
+        EXPECT_NE(Indexes, P->Indexes) << Name << " and " << E.Name;
+      Seen.emplace_back(E.Name, P->Indexes);
+    }
+    EXPECT_EQ(Seen.size(), Count);
   }
-  EXPECT_EQ(Seen.size(), 9u);
 }
