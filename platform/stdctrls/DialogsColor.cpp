@@ -47,14 +47,36 @@ const TBasicTable& BasicTable() {
   return Table;
 }
 
+// What the colour dialog's own controls share: the Tab key reaches them, the arrows step them
+// (the dialog keeps its hands off the arrows), and they repaint when the focus comes or goes, as
+// they show it.
+class TColorDialogControl : public TCustomControl {
+  DECLARE_CLASS(TColorDialogControl, TCustomControl)
+ public:
+  explicit TColorDialogControl(TComponent* AOwner) : TCustomControl(AOwner) {
+    FTabStop = true;
+    FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csOpaque};
+  }
+
+  void Dispatch(TMessage& Message) override {
+    if (Message.Msg == WM_GETDLGCODE) {
+      Message.Result = DLGC_WANTARROWS;
+      return;
+    }
+    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) Invalidate();
+    inherited::Dispatch(Message);
+  }
+};
+
+DEFINE_CLASS(TColorDialogControl, "Dialogs") {}
+
 // A grid of colour swatches: arrows move the selection, a click selects, a double click accepts
 // the dialog.
-class TColorSwatches : public TCustomControl {
-  DECLARE_CLASS(TColorSwatches, TCustomControl)
+class TColorSwatches : public TColorDialogControl {
+  DECLARE_CLASS(TColorSwatches, TColorDialogControl)
  public:
-  explicit TColorSwatches(TComponent* AOwner) : TCustomControl(AOwner) {
-    FTabStop = true;
-    FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
+  explicit TColorSwatches(TComponent* AOwner) : TColorDialogControl(AOwner) {
+    FControlStyle.Include(csDoubleClicks);
   }
 
   static constexpr Integer CellWidth = 26, CellHeight = 22, Columns = 8;
@@ -75,15 +97,6 @@ class TColorSwatches : public TCustomControl {
   TRect CellRect(Integer AIndex) const {
     return Bounds((AIndex % Columns) * CellWidth, (AIndex / Columns) * CellHeight, CellWidth,
                   CellHeight);
-  }
-
-  void Dispatch(TMessage& Message) override {
-    if (Message.Msg == WM_GETDLGCODE) {
-      Message.Result = DLGC_WANTARROWS;
-      return;
-    }
-    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) Invalidate();
-    inherited::Dispatch(Message);
   }
 
  protected:
@@ -245,30 +258,52 @@ TColor HLSToRGB(const THLS& A) {
   return static_cast<TColor>(RGB(C(A.H + HLSMax / 3), C(A.H), C(A.H - HLSMax / 3)));
 }
 
-// The field of hues (left to right) and saturations (top to bottom) at middle luminosity, with a
-// cross at the current pair. The mouse picks (and drags), the arrows step.
-class TColorSpectrum : public TCustomControl {
-  DECLARE_CLASS(TColorSpectrum, TCustomControl)
+// What the spectrum and the luminosity bar share: they pick a value where the left button goes
+// down and follow the mouse while the button is held.
+class TColorPickControl : public TColorDialogControl {
+  DECLARE_CLASS(TColorPickControl, TColorDialogControl)
  public:
-  explicit TColorSpectrum(TComponent* AOwner) : TCustomControl(AOwner) {
-    FTabStop = true;
-    FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csOpaque};
-  }
-  void Destroy() override {
-    if (FField) FField->Free();
-    inherited::Destroy();
-  }
+  using TColorDialogControl::TColorDialogControl;
 
   THLS Value;
   TNotifyEvent OnPick;
 
-  void Dispatch(TMessage& Message) override {
-    if (Message.Msg == WM_GETDLGCODE) {
-      Message.Result = DLGC_WANTARROWS;
-      return;
+ protected:
+  // Picks the value at a client point.
+  virtual void Pick(Integer /*X*/, Integer /*Y*/) {}
+
+  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
+    if (Button == mbLeft) {
+      if (CanFocus()) SetFocus();
+      FTracking = true;
+      Pick(X, Y);
     }
-    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) Invalidate();
-    inherited::Dispatch(Message);
+    inherited::MouseDown(Button, Shift, X, Y);
+  }
+  void MouseMove(TShiftState Shift, Integer X, Integer Y) override {
+    if (FTracking) Pick(X, Y);
+    inherited::MouseMove(Shift, X, Y);
+  }
+  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
+    FTracking = false;
+    inherited::MouseUp(Button, Shift, X, Y);
+  }
+
+ private:
+  bool FTracking = false;
+};
+
+DEFINE_CLASS(TColorPickControl, "Dialogs") {}
+
+// The field of hues (left to right) and saturations (top to bottom) at middle luminosity, with a
+// cross at the current pair. The mouse picks (and drags), the arrows step.
+class TColorSpectrum : public TColorPickControl {
+  DECLARE_CLASS(TColorSpectrum, TColorPickControl)
+ public:
+  using TColorPickControl::TColorPickControl;
+  void Destroy() override {
+    if (FField) FField->Free();
+    inherited::Destroy();
   }
 
  protected:
@@ -290,22 +325,6 @@ class TColorSpectrum : public TCustomControl {
     }
     C->GetPen()->SetWidth(1);
     if (Focused()) C->DrawFocusRect(R);
-  }
-  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
-    if (Button == mbLeft) {
-      if (CanFocus()) SetFocus();
-      FTracking = true;
-      Pick(X, Y);
-    }
-    inherited::MouseDown(Button, Shift, X, Y);
-  }
-  void MouseMove(TShiftState Shift, Integer X, Integer Y) override {
-    if (FTracking) Pick(X, Y);
-    inherited::MouseMove(Shift, X, Y);
-  }
-  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
-    FTracking = false;
-    inherited::MouseUp(Button, Shift, X, Y);
   }
   void KeyDown(Word& Key, TShiftState Shift) override {
     THLS V = Value;
@@ -337,7 +356,7 @@ class TColorSpectrum : public TCustomControl {
     return Point(1 + A.H * (FieldWidth() - 1) / (HLSMax - 1),
                  1 + (HLSMax - A.S) * (FieldHeight() - 1) / HLSMax);
   }
-  void Pick(Integer X, Integer Y) {
+  void Pick(Integer X, Integer Y) override {
     Integer FX = std::clamp<Integer>(X - 1, 0, FieldWidth() - 1);
     Integer FY = std::clamp<Integer>(Y - 1, 0, FieldHeight() - 1);
     THLS V = Value;
@@ -372,33 +391,18 @@ class TColorSpectrum : public TCustomControl {
     return FField;
   }
   TBitmap* FField = nullptr;
-  bool FTracking = false;
 };
 
 DEFINE_CLASS(TColorSpectrum, "Dialogs") {}
 
 // The luminosity bar of the current hue and saturation (white at the top, black at the bottom)
 // with a pointer at the current luminosity on its right.
-class TLuminosityBar : public TCustomControl {
-  DECLARE_CLASS(TLuminosityBar, TCustomControl)
+class TLuminosityBar : public TColorPickControl {
+  DECLARE_CLASS(TLuminosityBar, TColorPickControl)
  public:
-  explicit TLuminosityBar(TComponent* AOwner) : TCustomControl(AOwner) {
-    FTabStop = true;
-    FControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csOpaque};
-  }
+  using TColorPickControl::TColorPickControl;
 
   static constexpr Integer BarWidth = 12, PointerWidth = 8;
-  THLS Value;
-  TNotifyEvent OnPick;
-
-  void Dispatch(TMessage& Message) override {
-    if (Message.Msg == WM_GETDLGCODE) {
-      Message.Result = DLGC_WANTARROWS;
-      return;
-    }
-    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) Invalidate();
-    inherited::Dispatch(Message);
-  }
 
  protected:
   void Paint() override {
@@ -424,22 +428,6 @@ class TLuminosityBar : public TCustomControl {
     C->Polygon({Point(BarWidth + 1, PY), Point(BarWidth + 1 + PointerWidth, PY - 5),
                 Point(BarWidth + 1 + PointerWidth, PY + 5)});
   }
-  void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
-    if (Button == mbLeft) {
-      if (CanFocus()) SetFocus();
-      FTracking = true;
-      Pick(Y);
-    }
-    inherited::MouseDown(Button, Shift, X, Y);
-  }
-  void MouseMove(TShiftState Shift, Integer X, Integer Y) override {
-    if (FTracking) Pick(Y);
-    inherited::MouseMove(Shift, X, Y);
-  }
-  void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override {
-    FTracking = false;
-    inherited::MouseUp(Button, Shift, X, Y);
-  }
   void KeyDown(Word& Key, TShiftState Shift) override {
     if (Key != VK_UP && Key != VK_DOWN) {
       inherited::KeyDown(Key, Shift);
@@ -455,7 +443,7 @@ class TLuminosityBar : public TCustomControl {
     Integer H = GetHeight() - 2 * Inset - 2;
     return Inset + 1 + (HLSMax - ALum) * (H - 1) / HLSMax;
   }
-  void Pick(Integer Y) {
+  void Pick(Integer /*X*/, Integer Y) override {
     Integer H = GetHeight() - 2 * Inset - 2;
     Integer FY = std::clamp<Integer>(Y - Inset - 1, 0, H - 1);
     Set(HLSMax - FY * HLSMax / std::max<Integer>(1, H - 1));
@@ -465,7 +453,6 @@ class TLuminosityBar : public TCustomControl {
     Invalidate();
     OnPick(this);
   }
-  bool FTracking = false;
 };
 
 DEFINE_CLASS(TLuminosityBar, "Dialogs") {}

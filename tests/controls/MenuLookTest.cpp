@@ -16,9 +16,8 @@
 #include "controls/HintWindow.h"
 #include "controls/Menus.h"
 #include "graphics/Themes.h"
-#include "win/FramePainter.h"
+#include "support/LookTestSupport.h"
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -125,92 +124,6 @@ void AddIcons(TImageList* AImages) {
 
 enum { imNew, imOpen, imSave, imCut, imCopy, imPaste, imUndo, imDelete };
 
-// [SECTION] Windows behind the form
-// -----------------------------------------------------------------
-
-// A plain top-level window that paints with a function: the wallpaper, and the frame around the
-// form (a desktop's frame is not the window system's to draw on the headless screen).
-class TBackWindow {
- public:
-  TBackWindow(RECT ABounds, std::function<void(HDC, RECT)> APaint) : FPaint(std::move(APaint)) {
-    HINSTANCE Instance = GetModuleHandle(nullptr);
-    WNDCLASS Existing;
-    if (!GetClassInfo(Instance, "MenuLookBack", &Existing)) {
-      WNDCLASS C;
-      C.lpfnWndProc = &Proc;
-      C.hInstance = Instance;
-      C.lpszClassName = "MenuLookBack";
-      RegisterClass(&C);
-    }
-    FHandle = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "MenuLookBack", "",
-                             WS_POPUP | WS_DISABLED, ABounds.left, ABounds.top, ABounds.Width(),
-                             ABounds.Height(), nullptr, nullptr, Instance, nullptr);
-    SetWindowLongPtr(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowPos(FHandle, HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  }
-  ~TBackWindow() { DestroyWindow(FHandle); }
-  TBackWindow(const TBackWindow&) = delete;
-  TBackWindow& operator=(const TBackWindow&) = delete;
-  HWND Handle() const { return FHandle; }
-
- private:
-  static LRESULT Proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-    auto* Self = reinterpret_cast<TBackWindow*>(GetWindowLongPtr(AWnd, GWLP_USERDATA));
-    if (AMsg == WM_PAINT && Self) {
-      PAINTSTRUCT PS;
-      HDC DC = BeginPaint(AWnd, &PS);
-      RECT R;
-      GetClientRect(AWnd, &R);
-      Self->FPaint(DC, R);
-      EndPaint(AWnd, &PS);
-      return 0;
-    }
-    if (AMsg == WM_ERASEBKGND) return 1;
-    return DefWindowProc(AWnd, AMsg, AWParam, ALParam);
-  }
-  HWND FHandle = nullptr;
-  std::function<void(HDC, RECT)> FPaint;
-};
-
-void PaintWallpaper(HDC ADC, RECT R) {
-  // A soft vertical gradient.
-  for (int Y = R.top; Y < R.bottom; ++Y) {
-    int T = (Y - R.top) * 255 / std::max(1, static_cast<int>(R.bottom - R.top));
-    HBRUSH B = CreateSolidBrush(RGB(0x3E + T * (0x9C - 0x3E) / 255, 0x6C + T * (0xBE - 0x6C) / 255,
-                                    0xA8 + T * (0xE6 - 0xA8) / 255));
-    RECT Row{R.left, Y, R.right, Y + 1};
-    FillRect(ADC, &Row, B);
-    DeleteObject(B);
-  }
-}
-
-constexpr int FrameBorder = 4;
-constexpr int CaptionHeight = 23;
-
-// The frame of a sizeable window with an active caption, drawn as the window system draws a
-// child form's.
-void PaintFrame(HDC ADC, RECT R, const String& ATitle) {
-  TFrameLayout L;
-  L.Window = R;
-  L.Border = fbrSizing;
-  L.BorderWidth = FrameBorder;
-  L.Caption = RECT{FrameBorder, FrameBorder, R.right - FrameBorder, FrameBorder + CaptionHeight};
-  L.CloseButton = RECT{L.Caption.right - 36, FrameBorder, L.Caption.right, FrameBorder + 22};
-  L.MaxButton = RECT{L.CloseButton.left - 36, FrameBorder, L.CloseButton.left, FrameBorder + 22};
-  L.MinButton = RECT{L.MaxButton.left - 36, FrameBorder, L.MaxButton.left, FrameBorder + 22};
-  TFrameState S;
-  S.Style = WS_OVERLAPPEDWINDOW;
-  S.Active = true;
-  S.Text = ATitle;
-  TFramePainter* P = GetFramePainter();
-  P->DrawBorder(ADC, L, S);
-  P->DrawCaption(ADC, L, S);
-  P->DrawCaptionButton(ADC, L.CloseButton, fbClose, fbsNormal, S);
-  P->DrawCaptionButton(ADC, L.MaxButton, fbMaximize, fbsNormal, S);
-  P->DrawCaptionButton(ADC, L.MinButton, fbMinimize, fbsNormal, S);
-}
-
 // [SECTION] The form's controls
 // ---------------------------------------------------------------------
 
@@ -304,12 +217,10 @@ class MenuLookTest : public ::testing::Test {
     BuildMenus();
     BuildControls();
     Application->SetOnHint(TNotifyEvent::Bind<&TLookStatus::HintChanged>(&Status));
-    RECT F = Bounds(FormLeft, FormTop, FormWidth, FormHeight);
-    Frame = RECT{F.left - FrameBorder, F.top - FrameBorder - CaptionHeight, F.right + FrameBorder,
-                 F.bottom + FrameBorder};
-    Wallpaper = new TBackWindow(RECT{0, 0, 900, 600}, &PaintWallpaper);
-    Back = new TBackWindow(
-        Frame, [](HDC ADC, RECT R) { PaintFrame(ADC, R, "Formwright \xE2\x80\x94 Form1.kvx"); });
+    Wallpaper = new TLookBackWindow(RECT{0, 0, 900, 600}, &PaintLookWallpaper);
+    Back = new TLookFrameWindow(Bounds(FormLeft, FormTop, FormWidth, FormHeight),
+                                "Formwright \xE2\x80\x94 Form1.kvx");
+    Frame = Back->Outer();
     // The wallpaper at the bottom, the frame above it, the form on top.
     SetWindowPos(Wallpaper->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -509,8 +420,8 @@ class MenuLookTest : public ::testing::Test {
   TLookPanel* Surface = nullptr;
   TLookToolButton* SaveButton = nullptr;
   TLookStatus Status;
-  TBackWindow* Wallpaper = nullptr;
-  TBackWindow* Back = nullptr;
+  TLookBackWindow* Wallpaper = nullptr;
+  TLookFrameWindow* Back = nullptr;
   RECT Frame{};
   HWND W = nullptr;
 };
@@ -524,21 +435,6 @@ void Paste(TWinPicture& ATo, const TWinPicture& APart, int AX, int AY) {
       ATo.Pixels[static_cast<size_t>(TY * ATo.Width + TX)] =
           APart.Pixels[static_cast<size_t>(Y * APart.Width + X)];
     }
-}
-
-// Where the docs picture goes: the folder FW_UPDATE_DOCS_PICTURES names, or (for "1") the
-// repository's docs folder, found from this file's path.
-String DocsPicturePath() {
-  const char* Env = std::getenv("FW_UPDATE_DOCS_PICTURES");
-  if (!Env || !*Env) return String();
-  String Folder = Env;
-  if (Folder == "1") {
-    String Here = __FILE__;
-    size_t At = Here.rfind("tests/controls/");
-    if (At == String::npos) return String();
-    Folder = Here.substr(0, At) + "docs";
-  }
-  return Folder + "/look-menus.png";
 }
 
 TEST_F(MenuLookTest, AFormWithItsMenusOpenAndATooltip) {
@@ -634,12 +530,7 @@ TEST_F(MenuLookTest, AFormWithItsMenusOpenAndATooltip) {
     Paste(All, Part, X, 0);
     X += Area.Width() + Gap;
   }
-  String Saved = TestScreen().SaveArtifact(All, "controls/look-menus");
-  EXPECT_FALSE(Saved.empty());
-  String Docs = DocsPicturePath();
-  if (!Docs.empty()) {
-    EXPECT_TRUE(All.SavePng(Docs)) << Docs;
-  }
+  SaveLookPicture(All, "controls/look-menus", "look-menus.png");
 }
 
 }  // namespace

@@ -8,14 +8,10 @@
 #include "model/KVXSvcPvdr.h"
 #include "shell/d_frmMainUnit.h"
 #include "stdctrls/Button.h"
+#include "support/LookTestSupport.h"
 #include "support/WinTest.h"
 
 #include <gtest/gtest.h>
-
-#include "win/FramePainter.h"
-
-#include <cstdlib>
-#include <functional>
 
 namespace {
 
@@ -202,70 +198,6 @@ TEST_F(MainWindowTest, ClosingTheWindowRunsTheProgramToItsEnd) {
   EXPECT_TRUE(Application->GetTerminated());
 }
 
-// The desktop's frame around the main window for the picture: the headless screen draws none, so
-// a window behind the main window paints it with the window system's frame painter.
-class TFrameBehind {
- public:
-  TFrameBehind(RECT ABounds, String ATitle) : FTitle(std::move(ATitle)) {
-    HINSTANCE Instance = GetModuleHandle(nullptr);
-    WNDCLASS Existing;
-    if (!GetClassInfo(Instance, "MainLookFrame", &Existing)) {
-      WNDCLASS C;
-      C.lpfnWndProc = &Proc;
-      C.hInstance = Instance;
-      C.lpszClassName = "MainLookFrame";
-      RegisterClass(&C);
-    }
-    FHandle = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "MainLookFrame", "",
-                             WS_POPUP | WS_DISABLED, ABounds.left, ABounds.top, ABounds.Width(),
-                             ABounds.Height(), nullptr, nullptr, Instance, nullptr);
-    SetWindowLongPtr(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowPos(FHandle, HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  }
-  ~TFrameBehind() { DestroyWindow(FHandle); }
-  TFrameBehind(const TFrameBehind&) = delete;
-  TFrameBehind& operator=(const TFrameBehind&) = delete;
-
-  static constexpr int Border = 4;
-  static constexpr int Caption = 23;
-
- private:
-  static LRESULT Proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-    auto* Self = reinterpret_cast<TFrameBehind*>(GetWindowLongPtr(AWnd, GWLP_USERDATA));
-    if (AMsg == WM_PAINT && Self) {
-      PAINTSTRUCT PS;
-      HDC DC = BeginPaint(AWnd, &PS);
-      RECT R;
-      GetClientRect(AWnd, &R);
-      TFrameLayout L;
-      L.Window = R;
-      L.Border = fbrSizing;
-      L.BorderWidth = Border;
-      L.Caption = RECT{Border, Border, R.right - Border, Border + Caption};
-      L.CloseButton = RECT{L.Caption.right - 36, Border, L.Caption.right, Border + 22};
-      L.MaxButton = RECT{L.CloseButton.left - 36, Border, L.CloseButton.left, Border + 22};
-      L.MinButton = RECT{L.MaxButton.left - 36, Border, L.MaxButton.left, Border + 22};
-      TFrameState S;
-      S.Style = WS_OVERLAPPEDWINDOW;
-      S.Active = true;
-      S.Text = Self->FTitle;
-      TFramePainter* P = GetFramePainter();
-      P->DrawBorder(DC, L, S);
-      P->DrawCaption(DC, L, S);
-      P->DrawCaptionButton(DC, L.CloseButton, fbClose, fbsNormal, S);
-      P->DrawCaptionButton(DC, L.MaxButton, fbMaximize, fbsNormal, S);
-      P->DrawCaptionButton(DC, L.MinButton, fbMinimize, fbsNormal, S);
-      EndPaint(AWnd, &PS);
-      return 0;
-    }
-    if (AMsg == WM_ERASEBKGND) return 1;
-    return DefWindowProc(AWnd, AMsg, AWParam, ALParam);
-  }
-  HWND FHandle = nullptr;
-  String FTitle;
-};
-
 // The picture of the main window for people to look at; with FW_UPDATE_DOCS_PICTURES set it
 // also goes to docs/look-main.png.
 // The window is as the program starts: an empty design form.
@@ -274,10 +206,8 @@ TEST_F(MainWindowTest, ThePictureOfTheMainWindow) {
   TestPump();
   RECT MainRect{};
   GetWindowRect(Main->GetHandle(), &MainRect);
-  RECT Framed{MainRect.left - TFrameBehind::Border,
-              MainRect.top - TFrameBehind::Border - TFrameBehind::Caption,
-              MainRect.right + TFrameBehind::Border, MainRect.bottom + TFrameBehind::Border};
-  TFrameBehind Frame(Framed, Main->GetCaption());
+  // The desktop's frame around the main window, painted by a window behind it.
+  TLookFrameWindow Frame(MainRect, Main->GetCaption());
   TWinPicture Shot = TestScreen().Capture(Main->GetHandle());
   ASSERT_FALSE(Shot.Empty());
   // The grid's dots are on the root's client area.
@@ -286,13 +216,8 @@ TEST_F(MainWindowTest, ThePictureOfTheMainWindow) {
   int X0 = Origin.x - MainRect.left, Y0 = Origin.y - MainRect.top;
   EXPECT_EQ(Shot.Pixel(X0 + 8, Y0 + 160), RGB(0, 0, 0));
   EXPECT_NE(Shot.Pixel(X0 + 9, Y0 + 160), RGB(0, 0, 0));
-  TWinPicture Picture = TestScreen().CaptureScreen().Crop(Framed);
-  TestScreen().SaveArtifact(Picture, "shell/look-main.png");
-  if (const char* Env = std::getenv("FW_UPDATE_DOCS_PICTURES"); Env && *Env) {
-    String Here = __FILE__;
-    String Folder = String(Env) == "1" ? Here.substr(0, Here.rfind("tests/shell/")) + "docs" : Env;
-    EXPECT_TRUE(Picture.SavePng(Folder + "/look-main.png"));
-  }
+  TWinPicture Picture = TestScreen().CaptureScreen().Crop(Frame.Outer());
+  SaveLookPicture(Picture, "shell/look-main.png", "look-main.png");
 }
 
 }  // namespace

@@ -8,10 +8,7 @@
 // switch pages at design time; the tabs family tests that). The sweep keeps the mouse off the
 // tabs and checks that no control, the page control included, asks for the mouse anywhere else.
 
-#include "classes/StreamFormat.h"
-#include "classes/Writer.h"
-#include "controls/FormsTestSupport.h"
-#include "rtl/Streams.h"
+#include "StdTestSupport.h"
 #include "stdctrls/StdCtrls.h"
 
 #include <gtest/gtest.h>
@@ -21,40 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Runs the queue as the application's loop does (IsKeyMsg first).
-void Pump() {
-  MSG M;
-  int N = 0;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    if (M.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(M.wParam));
-      break;
-    }
-    if (!IsKeyMsg(M)) {
-      TranslateMessage(&M);
-      DispatchMessage(&M);
-    }
-    if (++N > 100000) {
-      ADD_FAILURE() << "the queue never ran dry";
-      break;
-    }
-  }
-}
-
-String ObjectText(TComponent* ARoot) {
-  TMemoryStream* Bin = TMemoryStream::Create();
-  TWriter* W = TWriter::Create(Bin, 4096);
-  W->WriteRootComponent(ARoot);
-  W->Free();
-  Bin->SetPosition(0);
-  TMemoryStream* Text = TMemoryStream::Create();
-  ObjectBinaryToText(Bin, Text);
-  String S(static_cast<const char*>(Text->GetMemory()), static_cast<size_t>(Text->GetSize()));
-  Text->Free();
-  Bin->Free();
-  return S;
-}
 
 // -- Counting handlers for every published event --------------------------------------------------
 
@@ -217,7 +180,7 @@ class DesignStateSweepTest : public ::testing::TestWithParam<TSweepCase> {
     Form = NewTestForm(560, 420);
     Form->SetName("Form1");
     Form->Show();
-    Pump();
+    StdPump();
     Form->SetDesigning(true);
     Hook.Form = Form;
     Form->SetDesigner(&Hook);
@@ -226,7 +189,7 @@ class DesignStateSweepTest : public ::testing::TestWithParam<TSweepCase> {
     Hook.Consume = false;
     Form->SetDesigner(nullptr);
     Form->Free();
-    Pump();
+    StdPump();
   }
 
   TControl* Insert(const String& AClassName, TWinControl* AParent, const String& AName) {
@@ -305,7 +268,7 @@ class DesignStateSweepTest : public ::testing::TestWithParam<TSweepCase> {
   String State(TControl* AControl) {
     bool Was = Hook.Consume;
     Hook.Consume = false;
-    String S = ObjectText(Form);
+    String S = ComponentToText(Form);
     auto Add = [&](const char* AName, Int64 AValue) {
       S += String("\n") + AName + "=" + std::to_string(AValue);
     };
@@ -346,21 +309,19 @@ class DesignStateSweepTest : public ::testing::TestWithParam<TSweepCase> {
   }
 
   void MouseAt(TControl* AControl, POINT AClient) {
-    TestScreen().MoveMouse(AControl->ClientToScreen(AClient));
-    Pump();
+    StdMouseAt(AControl, AClient);
+    StdPump();
   }
   void Button(bool ADown, TWinMouseButton AButton = wmbLeft) {
     if (ADown)
       TestScreen().PressButton(AButton);
     else
       TestScreen().ReleaseButton(AButton);
-    Pump();
+    StdPump();
   }
   void Key(BYTE AKey, std::initializer_list<BYTE> AModifiers = {}) {
-    for (BYTE M : AModifiers) TestScreen().KeyDown(M);
-    TestScreen().Key(AKey);
-    for (auto It = AModifiers.end(); It != AModifiers.begin();) TestScreen().KeyUp(*--It);
-    Pump();
+    StdKeyWith(AKey, AModifiers);
+    StdPump();
   }
 
   // Every kind of input a user gives a control, at points off a page control's tabs.
@@ -389,15 +350,15 @@ class DesignStateSweepTest : public ::testing::TestWithParam<TSweepCase> {
       Button(false);
       TestScreen().AdvanceClock(1000);
       TestScreen().Wheel(-2 * WHEEL_DELTA);
-      Pump();
+      StdPump();
       TestScreen().Wheel(WHEEL_DELTA);
-      Pump();
+      StdPump();
     }
     MouseAt(AControl, Points[0]);
     // The keys go to the control's window when it has one, else to the form's.
     auto* Win = dynamic_cast<TWinControl*>(AControl);
     ::SetFocus(Win ? Win->GetHandle() : Form->GetHandle());
-    Pump();
+    StdPump();
     for (BYTE K : {BYTE('A'), BYTE('Z'), BYTE('5'), BYTE(VK_LEFT), BYTE(VK_RIGHT), BYTE(VK_UP),
                    BYTE(VK_DOWN), BYTE(VK_HOME), BYTE(VK_END), BYTE(VK_NEXT), BYTE(VK_SPACE),
                    BYTE(VK_RETURN), BYTE(VK_TAB), BYTE(VK_BACK), BYTE(VK_DELETE), BYTE(VK_F4)})
@@ -436,7 +397,7 @@ TEST_P(DesignStateSweepTest, InputTheHookTakesChangesNothing) {
   ASSERT_NE(C, nullptr);
   std::vector<String> Unknown = CountEvents(C, &Events);
   EXPECT_TRUE(Unknown.empty()) << "events without a counting handler: " << Unknown.front();
-  Pump();
+  StdPump();
 
   Hook.Consume = true;
   String Before = State(C);

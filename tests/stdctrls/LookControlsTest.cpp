@@ -9,37 +9,21 @@
 // a child window has no menu bar, so the form is top-level and a window behind it paints the frame
 // with the window system's frame painter, as a program's window shows on a desktop.
 
+#include "StdTestSupport.h"
 #include "classes/Reader.h"
 #include "classes/StreamFormat.h"
-#include "controls/FormsTestSupport.h"
 #include "graphics/Bitmap.h"
 #include "rtl/Streams.h"
 #include "stdctrls/StdCtrls.h"
-#include "win/FramePainter.h"
+#include "support/LookTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace {
-
-void Pump() {
-  MSG M;
-  int N = 0;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    if (!IsKeyMsg(M)) {
-      TranslateMessage(&M);
-      DispatchMessage(&M);
-    }
-    if (++N > 100000) {
-      ADD_FAILURE() << "the queue never ran dry";
-      break;
-    }
-  }
-}
 
 String ReadDataFile(const String& AName) {
   String File = __FILE__;
@@ -84,89 +68,6 @@ void ReadForm(const String& AText, TForm* AForm) {
 
 COLORREF Rgb(TColor AColor) { return static_cast<COLORREF>(ColorToRGB(AColor)); }
 
-// Where the docs picture goes: the folder FW_UPDATE_DOCS_PICTURES names, or (for "1") the
-// repository's docs folder, found from this file's path.
-String DocsPicturePath() {
-  const char* Env = std::getenv("FW_UPDATE_DOCS_PICTURES");
-  if (!Env || !*Env) return String();
-  String Folder = Env;
-  if (Folder == "1") {
-    String Here = __FILE__;
-    size_t At = Here.rfind("tests/stdctrls/");
-    if (At == String::npos) return String();
-    Folder = Here.substr(0, At) + "docs";
-  }
-  return Folder + "/look-controls.png";
-}
-
-constexpr int FrameBorder = 4;
-constexpr int CaptionHeight = 23;
-
-// A disabled window under the form that paints the frame of a sizeable window with an active
-// caption around the form's place.
-class TFrameWindow {
- public:
-  TFrameWindow(RECT ABounds, const String& ATitle) : FTitle(ATitle) {
-    HINSTANCE Instance = GetModuleHandle(nullptr);
-    WNDCLASS Existing;
-    if (!GetClassInfo(Instance, "LookControlsFrame", &Existing)) {
-      WNDCLASS C{};
-      C.lpfnWndProc = &Proc;
-      C.hInstance = Instance;
-      C.lpszClassName = "LookControlsFrame";
-      RegisterClass(&C);
-    }
-    FHandle = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, "LookControlsFrame", "",
-                             WS_POPUP | WS_DISABLED, ABounds.left, ABounds.top,
-                             ABounds.right - ABounds.left, ABounds.bottom - ABounds.top, nullptr,
-                             nullptr, Instance, nullptr);
-    SetWindowLongPtr(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowPos(FHandle, HWND_BOTTOM, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  }
-  ~TFrameWindow() { DestroyWindow(FHandle); }
-  TFrameWindow(const TFrameWindow&) = delete;
-  TFrameWindow& operator=(const TFrameWindow&) = delete;
-
- private:
-  void Paint(HDC ADC, RECT R) const {
-    TFrameLayout L;
-    L.Window = R;
-    L.Border = fbrSizing;
-    L.BorderWidth = FrameBorder;
-    L.Caption = RECT{FrameBorder, FrameBorder, R.right - FrameBorder, FrameBorder + CaptionHeight};
-    L.CloseButton = RECT{L.Caption.right - 36, FrameBorder, L.Caption.right, FrameBorder + 22};
-    L.MaxButton = RECT{L.CloseButton.left - 36, FrameBorder, L.CloseButton.left, FrameBorder + 22};
-    L.MinButton = RECT{L.MaxButton.left - 36, FrameBorder, L.MaxButton.left, FrameBorder + 22};
-    TFrameState S;
-    S.Style = WS_OVERLAPPEDWINDOW;
-    S.Active = true;
-    S.Text = FTitle;
-    TFramePainter* P = GetFramePainter();
-    P->DrawBorder(ADC, L, S);
-    P->DrawCaption(ADC, L, S);
-    P->DrawCaptionButton(ADC, L.CloseButton, fbClose, fbsNormal, S);
-    P->DrawCaptionButton(ADC, L.MaxButton, fbMaximize, fbsNormal, S);
-    P->DrawCaptionButton(ADC, L.MinButton, fbMinimize, fbsNormal, S);
-  }
-  static LRESULT Proc(HWND AWnd, UINT AMsg, WPARAM AWParam, LPARAM ALParam) {
-    auto* Self = reinterpret_cast<TFrameWindow*>(GetWindowLongPtr(AWnd, GWLP_USERDATA));
-    if (AMsg == WM_PAINT && Self) {
-      PAINTSTRUCT PS;
-      HDC DC = BeginPaint(AWnd, &PS);
-      RECT R;
-      GetClientRect(AWnd, &R);
-      Self->Paint(DC, R);
-      EndPaint(AWnd, &PS);
-      return 0;
-    }
-    if (AMsg == WM_ERASEBKGND) return 1;
-    return DefWindowProc(AWnd, AMsg, AWParam, ALParam);
-  }
-  HWND FHandle = nullptr;
-  String FTitle;
-};
-
 // The form top-level at a fixed place, its frame painted behind it.
 class LookControlsTest : public ::testing::Test {
  protected:
@@ -174,21 +75,22 @@ class LookControlsTest : public ::testing::Test {
     Form = TForm::CreateNew(nullptr);
     ReadForm(ReadDataFile("every_control.dfm"), Form);
     Form->SetPosition(poDesigned);
-    Form->SetLeft(FrameBorder);
-    Form->SetTop(FrameBorder + CaptionHeight);
+    // The frame's top left corner at the screen's.
+    const TLookFrameMetrics M = LookFrameMetrics(TLookFrame::Sizeable);
+    Form->SetLeft(M.Border);
+    Form->SetTop(M.Border + M.CaptionHeight);
     Form->Show();
-    Pump();
+    StdPump();
     RECT W;
     GetWindowRect(Form->GetHandle(), &W);
-    Outer = RECT{W.left - FrameBorder, W.top - FrameBorder - CaptionHeight, W.right + FrameBorder,
-                 W.bottom + FrameBorder};
-    Frame = new TFrameWindow(Outer, Form->GetCaption());
-    Pump();
+    Frame = new TLookFrameWindow(W, Form->GetCaption());
+    Outer = Frame->Outer();
+    StdPump();
   }
   void TearDown() override {
     Form->Free();
     delete Frame;
-    Pump();
+    StdPump();
   }
   template <class T>
   T* Find(const String& AName) {
@@ -203,7 +105,7 @@ class LookControlsTest : public ::testing::Test {
   }
 
   TForm* Form = nullptr;
-  TFrameWindow* Frame = nullptr;
+  TLookFrameWindow* Frame = nullptr;
   RECT Outer{};
   TWinPicture Shot;
 };
@@ -211,11 +113,7 @@ class LookControlsTest : public ::testing::Test {
 TEST_F(LookControlsTest, OneOfEveryControlLooksLikeACurrentDesktopProgram) {
   Shot = TestScreen().CaptureScreen(true);
   TWinPicture Pic = Shot.Crop(Outer);
-  EXPECT_NE(TestScreen().SaveArtifact(Pic, "stdctrls/look-controls.png"), "");
-  String Docs = DocsPicturePath();
-  if (!Docs.empty()) {
-    EXPECT_TRUE(Pic.SavePng(Docs)) << Docs;
-  }
+  SaveLookPicture(Pic, "stdctrls/look-controls.png", "look-controls.png");
 
   // The form file's client size holds with the menu bar above it.
   EXPECT_EQ(Form->GetClientWidth(), 760);
