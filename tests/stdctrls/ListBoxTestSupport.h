@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <ostream>
 
-inline void PrintTo(const RECT& R, std::ostream* AOut) { StdPrintRect(R, AOut); }
-
 inline void ListsPump() { StdPump(); }
 
 // A key with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).

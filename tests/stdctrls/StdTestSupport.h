@@ -3,6 +3,7 @@
 // printed in failures, and the component text streams of the common test support.
 #pragma once
 
+#include "controls/ControlsTestSupport.h"
 #include "controls/FormsTestSupport.h"
 #include "support/StreamTestText.h"
 
@@ -11,28 +12,9 @@
 #include <initializer_list>
 #include <ostream>
 
-// Runs the queue as the application's loop does: IsKeyMsg first (shortcuts, dialog keys), then
-// TranslateMessage and DispatchMessage. Inside a nested step of the screen the step's own loop
-// runs it.
-inline void StdPump() {
-  if (TestScreen().InStep()) return;
-  MSG M;
-  int N = 0;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    if (M.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(M.wParam));
-      break;
-    }
-    if (!IsKeyMsg(M)) {
-      TranslateMessage(&M);
-      DispatchMessage(&M);
-    }
-    if (++N > 100000) {
-      ADD_FAILURE() << "the queue never ran dry";
-      break;
-    }
-  }
-}
+// Runs the queue as the application's loop does (see ControlPump); inside a nested step of the
+// screen the step's own loop runs it.
+inline void StdPump() { ControlSettle(); }
 
 // A key pressed and released with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU), released in
 // the opposite order; the caller runs the queue.
@@ -47,6 +29,4 @@ inline void StdMouseAt(TControl* AControl, POINT AClient) {
   TestScreen().MoveMouse(AControl->ClientToScreen(AClient));
 }
 
-inline void StdPrintRect(const RECT& R, std::ostream* AOut) {
-  *AOut << "(" << R.left << ", " << R.top << ", " << R.right << ", " << R.bottom << ")";
-}
+inline void StdPrintRect(const RECT& R, std::ostream* AOut) { PrintTo(R, AOut); }
