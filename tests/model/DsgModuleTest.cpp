@@ -3,6 +3,7 @@
 // modules and component-change procedures under every order of creation and destruction.
 
 #include <gtest/gtest.h>
+#include "support/ErrorTestSupport.h"
 
 #include "model/KVXDsgModule.h"
 #include "stdctrls/StatusBar.h"
@@ -117,15 +118,6 @@ class DsgModuleTest : public ::testing::Test {
       AFn();
     } catch (const EAssertionFailed& E) {
       return E.Text() + " @" + E.UnitName();
-    }
-    return "";
-  }
-  template <class F>
-  static String MessageOf(F&& AFn) {
-    try {
-      AFn();
-    } catch (const Exception& E) {
-      return E.what();
     }
     return "";
   }

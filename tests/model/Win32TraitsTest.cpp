@@ -3,6 +3,7 @@
 // host validate and hook handlers, and handler names through the stream writer and reader.
 
 #include <gtest/gtest.h>
+#include "support/ErrorTestSupport.h"
 
 #include "model/KVXDsgModule.h"
 #include "model/KVXWin32Traits.h"
@@ -71,15 +72,6 @@ class Win32TraitsTest : public ::testing::Test {
   void Set(TPersistent* AInstance, const char* AName, const String& AHandler,
            TComponent* AOwner = nullptr) {
     Module->SetEventProp(AInstance, Prop(AInstance, AName), {AOwner, AHandler});
-  }
-  template <class F>
-  static String MessageOf(F&& AFn) {
-    try {
-      AFn();
-    } catch (const Exception& E) {
-      return E.what();
-    }
-    return "";
   }
 
   TTraitsTestForm* Root = nullptr;

@@ -2,6 +2,7 @@
 // and saving files so that a failure keeps the old contents.
 
 #include <gtest/gtest.h>
+#include "support/ErrorTestSupport.h"
 
 #include "rtl/Streams.h"
 #include "rtl/TypInfo.h"
@@ -74,16 +75,6 @@ class TTrickleStream : public TStream {
     return Pos = Target;
   }
 };
-
-template <class E>
-String MessageOf(const std::function<void()>& AOp) {
-  try {
-    AOp();
-  } catch (const E& Error) {
-    return Error.Message();
-  }
-  return "(nothing raised)";
-}
 
 // A fresh folder per test, removed with everything in it afterwards.
 class StreamsFileTest : public ::testing::Test {

@@ -1,5 +1,6 @@
 // The XML document object: round trips, damaged input, UTF-8 text and saving without loss.
 
+#include "support/ErrorTestSupport.h"
 #include "xml/XMLDoc.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +28,6 @@ struct TOwned {
 };
 
 TOwned<TXMLDocument> NewDocument() { return {TXMLDocument::Create()}; }
-
-template <class E, class F>
-String MessageOf(F AAction) {
-  try {
-    AAction();
-  } catch (const E& Error) {
-    return Error.Message();
-  }
-  return "(nothing raised)";
-}
 
 // A small lock list as the designer keeps one: nested components, Boolean attributes.
 const char* const LockListText =
