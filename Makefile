@@ -31,7 +31,11 @@ run: build
 test-san: build-san
 	@ctest --test-dir build-san -LE e2e --output-on-failure -j $(JOBS)
 
-test-e2e: build
+# The end-to-end tests need only their own programs and the demonstration program optimised; the
+# unit tests already ran in build-san.
+test-e2e: deps
+	@$(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) --build build -j $(JOBS) --target e2e_window formwright
 	@ctest --test-dir build -L e2e --output-on-failure --no-tests=ignore
 
 test: test-san test-e2e
