@@ -561,6 +561,12 @@ void TKVXCustomDesigner::SetExcludeRoot(bool AValue) {
   if (FEng) FEng->UpdateAllComponents();
 }
 
+void TKVXCustomDesigner::SetShowRootResizers(bool AValue) {
+  if (FShowRootResizers == AValue) return;
+  FShowRootResizers = AValue;
+  if (FEng) FEng->GetSelCtrls()->UpdateAllHandles();
+}
+
 void TKVXCustomDesigner::SetHandleColorField(TColor& AField, TColor AValue) {
   if (AField == AValue) return;
   AField = AValue;

@@ -380,7 +380,7 @@ class TKVXCustomDesigner : public TComponent {
   bool GetExcludeRoot() const { return FExcludeRoot; }
   void SetExcludeRoot(bool AValue);
   bool GetShowRootResizers() const { return FShowRootResizers; }
-  void SetShowRootResizers(bool AValue) { FShowRootResizers = AValue; }
+  void SetShowRootResizers(bool AValue);
   TKVXModule* GetModule() const { return FModule; }
   void SetModule(TKVXModule* AValue);
   TKVXCustomDesignPanel* GetDesignPanel() const { return FDesignPanel; }

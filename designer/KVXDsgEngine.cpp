@@ -6,7 +6,7 @@
 // [SECTION] The message filter
 // [SECTION] Closing the root, drag and drop, host keys
 // [SECTION] Focus and coordinates
-// [SECTION] Stand-ins for the mouse, keys, hint and grid units
+// [SECTION] Stand-ins for the keys and hint units
 
 #include "designer/KVXDsgDesigner_p.h"
 
@@ -89,6 +89,8 @@ void TEngine::Destroy() {
   if (FSelCtrls) {
     FSelCtrls->SetVisible(false);
     FSelCtrls->Clear();
+    // The set does not tell the list while the engine goes; the list must not keep the items.
+    PushSelection();
     FSelCtrls->SetRootControl(nullptr);
   }
   DestroyAllMarkers();
@@ -123,6 +125,10 @@ void TEngine::Destroy() {
 
   FreeAndNil(FHint);
   FreeAndNil(FSelCtrls);
+  FreeAndNil(FDefNonVisibleBitmap);
+  if (FGridBrush) DeleteObject(FGridBrush);
+  FGridBrush = nullptr;
+  FreeAndNil(FGridBitmap);
   FreeAndNil(FCompNotifier);
   FMouseHandles.clear();
   FNonvisualControls.clear();
@@ -158,9 +164,9 @@ void TEngine::Notification(TPersistent* AnObject, TOperation Operation) {
       if (Operation == opRemove) FSelCtrls->Remove(Ctrl);
     } else if (Operation == opInsert) {
       if (FDesigner->GetShowNonvisualComponents() && FDesigner->IsNonvisualComponentShown(C))
-        CreateAllMarkers();
+        CreateMarker(C);
     } else {
-      DestroyAllMarkers();
+      DestroyMarker(C);
     }
     if (Operation == opRemove && !FState.Contains(desDestroying)) UpdateAllComponents();
   }
@@ -192,7 +198,7 @@ void TEngine::ValidateRename(TComponent* AComponent, const String& CurName, cons
     if (!SameText(CurName, NewName) && !Module->IsUniqueCompName(NewName))
       throw EKVXDesigner(Format("A component named %s already exists", {NewName}));
   }
-  // FIXME: a non-visual component's marker caption follows the new name once markers exist.
+  if (TNonvisualControl* M = Ctrl ? nullptr : FindMarker(C)) M->Renaming(NewName);
 }
 
 String TEngine::UniqueName(const String& BaseName) {
@@ -225,6 +231,9 @@ bool TEngine::IsDesignMsg(TControl* Sender, TMessage& Message) {
   const auto MousePoint = [&] { return RootClientPoint(Sender, PointFromLParam(Message.LParam)); };
 
   switch (Msg) {
+    case WM_PAINT:
+      return PaintUnderFeedback(Sender, Message);
+
     case WM_SIZE:
       if (Sender == FRoot && FDesignPanel) FDesignPanel->UpdateScrollExtent();
       return false;
@@ -497,54 +506,12 @@ TPoint TEngine::RootClientPoint(TControl* ASender, TPoint APoint) const {
   return FDesigner->GetModule()->ScreenToClient(ASender->ClientToScreen(APoint));
 }
 
-// [SECTION] Stand-ins for the mouse, keys, hint and grid units ------------------------------------
-
-void TEngine::CancelDrag() {
-  // Nothing drags until the mouse unit exists; the state is reset all the same.
-  FState.Exclude(desDrawMode);
-}
+// [SECTION] Stand-ins for the keys and hint units ------------------------------------
 
 void TEngine::KeyCommand(TMessage&) {}
 
-bool TEngine::MouseProcessing(TControl* ASender, TMessage& AMessage) {
-  // A left press selects the design control under it; nothing moves or sizes yet.
-  if (AMessage.Msg == WM_LBUTTONDOWN) {
-    if (TControl* C = FindDesignControl(ASender)) {
-      FSelCtrls->BeginUpdate();
-      try {
-        FSelCtrls->Clear();
-        FSelCtrls->Add(C);
-      } catch (...) {
-        FSelCtrls->EndUpdate();
-        throw;
-      }
-      FSelCtrls->EndUpdate();
-    }
-  }
-  return true;
-}
-
 // No component hint is shown before the hint unit exists, so there is nothing to close.
 void TEngHint::CheckMessage(const TMessage&) {}
-
-void TEngine::GridChanged() { RedrawNow(FForm); }
-
-void TEngine::PaintGrid() {
-  // The design form's background with the grid's dots on it, in the form's own canvas.
-  TCanvas* Canvas = FForm->GetCanvas();
-  Canvas->GetBrush()->SetColor(FForm->GetColor());
-  Canvas->GetBrush()->SetStyle(bsSolid);
-  TRect R = Canvas->GetClipRect();
-  Canvas->FillRect(R);
-  if (!FGrid->GetVisible()) return;
-  const Integer XS = FGrid->GetXStep();
-  const Integer YS = FGrid->GetYStep();
-  const TColor Dot = FGrid->GetColor();
-  HDC DC = Canvas->GetHandle();
-  auto Ref = static_cast<COLORREF>(ColorToRGB(Dot));
-  for (Integer Y = (R.top + YS - 1) / YS * YS; Y < R.bottom; Y += YS)
-    for (Integer X = (R.left + XS - 1) / XS * XS; X < R.right; X += XS) SetPixel(DC, X, Y, Ref);
-}
 
 DEFINE_CLASS(TEngine, "KVXDsgDesigner") {}
 DEFINE_CLASS(TEngHint, "KVXDsgDesigner") {}

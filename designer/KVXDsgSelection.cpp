@@ -25,9 +25,9 @@ struct TListHolder {
 bool TEngine::IsDesignControl(TControl* AControl, bool ASelectable) {
   if (!AControl) return false;
   if (AControl == FRoot) return true;
-  if (!AControl->IsDesigning()) return false;
-  bool Result = false;
-  for (TComponent* O = AControl->GetOwner(); O; O = O->GetOwner()) {
+  bool Result = IsMarker(AControl);
+  if (!Result && !AControl->IsDesigning()) return false;
+  for (TComponent* O = Result ? nullptr : AControl->GetOwner(); O; O = O->GetOwner()) {
     if (O == FRoot) {
       Result = true;
       break;
@@ -39,8 +39,8 @@ bool TEngine::IsDesignControl(TControl* AControl, bool ASelectable) {
 }
 
 TControl* TEngine::ControlOf(TComponent* AComponent) const {
-  // FIXME: non-visual components are represented by their markers once markers exist.
-  return dynamic_cast<TControl*>(AComponent);
+  if (auto* C = dynamic_cast<TControl*>(AComponent)) return C;
+  return AComponent ? FindMarker(AComponent) : nullptr;
 }
 
 TControl* TEngine::RequireControlOf(TComponent* AComponent) const {
@@ -52,6 +52,9 @@ TControl* TEngine::RequireControlOf(TComponent* AComponent) const {
 }
 
 TWinControl* TEngine::DesignParent(TControl* AControl) const {
+  if (auto* L = dynamic_cast<TNonvisualControlLabel*>(AControl)) AControl = L->GetMarker();
+  if (auto* M = dynamic_cast<TNonvisualControl*>(AControl))
+    return M->GetComponent() ? MarkerParent(M->GetComponent()) : FRoot;
   return AControl ? AControl->GetParent() : nullptr;
 }
 
@@ -95,9 +98,18 @@ void TEngine::ClearAllLocks() {
 
 // [SECTION] TSelCtrls -----------------------------------------------------------------------------
 
+void TSelCtrls::Destroy() {
+  FDestroying = true;
+  while (!FItems.empty()) FItems.back()->Free();
+  inherited::Destroy();
+}
+
+TComponent* TSelCtrls::GetComp(Integer AIndex) const { return FDEng->ComponentOf(Items(AIndex)); }
+
 Integer TSelCtrls::IndexOf(TControl* AControl) const {
-  auto It = std::find(FItems.begin(), FItems.end(), AControl);
-  return It == FItems.end() ? -1 : static_cast<Integer>(It - FItems.begin());
+  for (size_t I = 0; I < FItems.size(); ++I)
+    if (FItems[I]->GetControl() == AControl) return static_cast<Integer>(I);
+  return -1;
 }
 
 Integer TSelCtrls::Add(TControl* AControl) {
@@ -106,16 +118,14 @@ Integer TSelCtrls::Add(TControl* AControl) {
   if (!FDEng->IsSelectable(AControl))
     throw EKVXDesigner(
         Format("Component '%s' can not be selected", {AControl ? AControl->GetName() : String()}));
-  FItems.push_back(AControl);
-  Changed();
+  TSelCtrlItem::Create(this, AControl);
   return Count() - 1;
 }
 
 void TSelCtrls::Delete(Integer AIndex) {
   if (AIndex < 0 || AIndex >= Count())
     throw EListError(Format("List index out of bounds (%d)", {AIndex}));
-  FItems.erase(FItems.begin() + AIndex);
-  Changed();
+  FItems[AIndex]->Free();
 }
 
 void TSelCtrls::Remove(TControl* AControl) {
@@ -123,18 +133,71 @@ void TSelCtrls::Remove(TControl* AControl) {
   if (I >= 0) Delete(I);
 }
 
-void TSelCtrls::Clear() {
-  if (FItems.empty()) return;
-  FItems.clear();
-  Changed();
+void TSelCtrls::ClearExcept(TControl* AControl) {
+  BeginUpdate();
+  try {
+    std::vector<TSelCtrlItem*> Gone;
+    for (TSelCtrlItem* It : FItems)
+      if (It->GetControl() != AControl) Gone.push_back(It);
+    if (!Gone.empty()) {
+      // The handles of the leaving controls hide in one batch before their windows go.
+      BeginDefer();
+      try {
+        for (TSelCtrlItem* It : Gone) It->SetMode(imNone, true);
+      } catch (...) {
+        FDefers.clear();
+        FDeferOpen = false;
+        throw;
+      }
+      EndDefer();
+      for (TSelCtrlItem* It : Gone) It->Free();
+    }
+    if (!FItems.empty()) {
+      if (FVisible && !FDEng->IsMarker(AControl) && AControl->GetParent())
+        AControl->GetParent()->ShowControl(AControl);
+    } else if (AControl) {
+      Add(AControl);
+    }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TSelCtrls::ClearNotChildrensOf(TWinControl* AParent) {
+  BeginUpdate();
+  try {
+    for (Integer I = Count() - 1; I >= 0; --I)
+      if (FDEng->DesignParent(Items(I)) != AParent) Delete(I);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TSelCtrls::GetControls(std::vector<TControl*>& AResult) const {
+  for (TSelCtrlItem* It : FItems) AResult.push_back(It->GetControl());
+}
+
+void TSelCtrls::GetComps(TList* AResult) const {
+  for (TSelCtrlItem* It : FItems) AResult->Add(FDEng->ComponentOf(It->GetControl()));
 }
 
 void TSelCtrls::EndUpdate() {
   if (FUpdateCount > 0) --FUpdateCount;
-  if (FUpdateCount == 0 && FChanged) {
-    FChanged = false;
-    Changed();
-  }
+  if (FUpdateCount == 0 && FChanged) Changed();
+}
+
+TMouseHandlesMode TSelCtrls::ItemMode() const {
+  if (!FVisible) return imNone;
+  return FItems.size() == 1 ? imSizeable : imMultiSelect;
+}
+
+void TSelCtrls::UpdateModes(bool AUpdateHandles) {
+  const TMouseHandlesMode Mode = ItemMode();
+  for (TSelCtrlItem* It : FItems) It->SetMode(Mode, AUpdateHandles);
 }
 
 void TSelCtrls::Changed() {
@@ -142,8 +205,13 @@ void TSelCtrls::Changed() {
     FChanged = true;
     return;
   }
-  UpdateAllHandles();
-  FDEng->PushSelection();
+  FChanged = false;
+  if (!FDestroying) {
+    UpdateModes(false);
+    UpdateAllHandles();
+    if (!FDEng->GetState().Contains(desDestroying)) FDEng->PushSelection();
+  }
+  if (FRootWinControl) FRootWinControl->Invalidate();
 }
 
 void TSelCtrls::SetActive(bool AValue) {
@@ -155,12 +223,16 @@ void TSelCtrls::SetActive(bool AValue) {
 void TSelCtrls::SetVisible(bool AValue) {
   if (FVisible == AValue) return;
   FVisible = AValue;
+  UpdateModes(false);
   UpdateAllHandles();
 }
 
-// FIXME: grab handles come with the selection's handle windows; nothing is drawn until then.
-void TSelCtrls::UpdateHandles(Integer) {}
-void TSelCtrls::UpdateAllHandles() {}
+void TSelCtrls::SetRootControl(TWinControl* AValue) {
+  if (FRootWinControl == AValue) return;
+  FRootWinControl = AValue;
+  UpdateModes(false);
+  UpdateAllHandles();
+}
 
 // [SECTION] Mirroring the selection ---------------------------------------------------------------
 
