@@ -12,17 +12,24 @@ class TKVXServiceProvider;
 class TKVXDesigner;
 class TKVXDesignObjects;
 class TKVXModule;
+class TKVXComponentPalette;
+class TImageList;
+class TKVXIdeManager;
 
-// Its layout is the stored form TFRMMAIN; the window has no code of its own beyond creating the
-// design root at start-up and freeing it at shut-down.
+// Its layout is the stored form TFRMMAIN; the window has no code of its own beyond putting the
+// standard classes on the palette and creating the design root at start-up, and freeing the root
+// at shut-down.
 class TfrmMain : public TForm {
   DECLARE_CLASS(TfrmMain, TForm)
  public:
   using TForm::TForm;
 
   TSplitter* Splitter2 = nullptr;
+  TKVXComponentPalette* KVXComponentPalette1 = nullptr;
   TPanel* Panel1 = nullptr;
   TKVXDesignPanel* KVXDesignPanel1 = nullptr;
+  // The palette's pictures.
+  TImageList* ImageList1 = nullptr;
   TKVXServiceProvider* KVXServiceProvider1 = nullptr;
   TKVXDesigner* KVXDesigner1 = nullptr;
   // The designer's list of all components.
@@ -30,8 +37,10 @@ class TfrmMain : public TForm {
   // The designer's selection.
   TKVXDesignObjects* KVXDesignObjects2 = nullptr;
   TKVXModule* KVXModule1 = nullptr;
+  TKVXIdeManager* KVXIdeManager1 = nullptr;
 
-  // Makes the empty root form "DesignForm", hands it to the module and switches the designer on.
+  // Puts the thirteen standard classes on the palette's "Standard" page, makes the empty root form
+  // "DesignForm", hands it to the module and switches the designer on.
   void FormCreate(TObject* Sender);
   // Switches the designer off, then frees the root with everything placed on it.
   void FormDestroy(TObject* Sender);

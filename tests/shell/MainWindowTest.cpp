@@ -3,12 +3,18 @@
 
 #include "controls/Application.h"
 #include "designer/KVXDsgDesigner.h"
+#include "graphics/ImgList.h"
+#include "ide/KVXIdeCompPltte.h"
 #include "model/KVXDsgModule.h"
 #include "model/KVXDsgObjects.h"
 #include "model/KVXSvcPvdr.h"
+#include "shell/KVXIdeManager.h"
 #include "shell/d_frmMainUnit.h"
 #include "stdctrls/Button.h"
+#include "stdctrls/PageControl.h"
+#include "stdctrls/Panel.h"
 #include "support/LookTestSupport.h"
+#include "support/StreamTestText.h"
 #include "support/WinTest.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +165,125 @@ TEST_F(MainWindowTest, AClickIntoTheDesignSurfaceFocusesTheDesignerAndSelects) {
   EXPECT_TRUE(Button->IsDesigning());
 }
 
+TEST_F(MainWindowTest, ThePaletteHoldsTheThirteenStandardClassesInOrder) {
+  TKVXComponentPalette* P = Main->KVXComponentPalette1;
+  EXPECT_EQ(P->GetAlign(), alTop);
+  EXPECT_EQ(P->GetHeight(), 61);
+  EXPECT_EQ(P->GetImages(), Main->ImageList1);
+  EXPECT_TRUE(Main->KVXServiceProvider1->GetMembers()->IsMember(P));
+  ASSERT_EQ(P->PageCount(), 1);
+  TKVXCompPalettePage* Page = P->GetPages(0);
+  EXPECT_EQ(Page->GetName(), "Standard");
+  const char* Names[] = {"Label",       "Edit",       "Memo",       "Button",   "CheckBox",
+                         "RadioButton", "ListBox",    "ComboBox",   "GroupBox", "RadioGroup",
+                         "Panel",       "ActionList", "PageControl"};
+  ASSERT_EQ(Page->Count(), 13);
+  for (Integer I = 0; I < 13; ++I) {
+    EXPECT_EQ(Page->GetItems(I)->GetCaption(), Names[I]);
+    EXPECT_EQ(Page->GetItems(I)->GetImageIndex(), I);
+  }
+  // Twelve pictures: the page control's index names none.
+  EXPECT_EQ(Main->ImageList1->GetWidth(), 24);
+  EXPECT_EQ(Main->ImageList1->GetHeight(), 24);
+  EXPECT_EQ(Main->ImageList1->GetCount(), 12);
+  // Registering also made the classes known to the stream reader.
+  EXPECT_EQ(FindClass("TPageControl"), TPageControl::StaticClass());
+  // The panels below the palette share the rest of the height.
+  EXPECT_EQ(Main->Panel1->GetTop(), 61);
+  EXPECT_EQ(Main->Panel1->GetHeight(), 552);
+  EXPECT_EQ(Main->KVXDesignPanel1->GetHeight(), 552);
+}
+
+TEST_F(MainWindowTest, TheIdeManagerListensOnTheProviderWithItsDefaults) {
+  TKVXIdeManager* M = Main->KVXIdeManager1;
+  EXPECT_EQ(M->GetServiceProvider(), Main->KVXServiceProvider1);
+  EXPECT_EQ(M->GetServiceOptions(), KVXIdeManagerAllOptions);
+  EXPECT_TRUE(M->GetAutoCurrentDesigner());
+  EXPECT_TRUE(M->GetAutoCurrentDebugger());
+  TObject* Found = nullptr;
+  EXPECT_TRUE(LookupService(Main->KVXServiceProvider1, IKVXCompInsService::StaticClass(), Found));
+  // Nothing is current until the design surface first gets the focus.
+  EXPECT_EQ(M->GetCurrentDesigner(), nullptr);
+  Main->Show();
+  TestPump();
+  EXPECT_EQ(M->GetCurrentDesigner(), nullptr);
+  TestClick(Root()->GetHandle(), POINT{100, 100});
+  EXPECT_EQ(M->GetCurrentDesigner(), Main->KVXDesigner1);
+}
+
+// The user picks the button class on the palette and clicks on the design form.
+TEST_F(MainWindowTest, APaletteClickThenADesignClickInsertsAButton) {
+  Main->Show();
+  TestPump();
+  TKVXComponentPalette* P = Main->KVXComponentPalette1;
+  // Button 0 is the arrow; the classes follow in registration order.
+  const TKVXCompPaletteBtnInfo& B = P->GetButtons().at(4);
+  ASSERT_EQ(B.Kind, pbkComponent);
+  ASSERT_EQ(B.PageItem->GetClass_(), TButton::StaticClass());
+  TestScreen().AdvanceClock(1000);
+  TestClick(P->GetHandle(),
+            POINT{(B.Bounds.left + B.Bounds.right) / 2, (B.Bounds.top + B.Bounds.bottom) / 2});
+  EXPECT_EQ(P->GetSelectedClass(), TButton::StaticClass());
+  TestScreen().AdvanceClock(1000);
+  TestClick(Root()->GetHandle(), POINT{40, 48});
+  ASSERT_EQ(Main->KVXDesignObjects2->GetCount(), 1);
+  auto* New = dynamic_cast<TButton*>(Main->KVXDesignObjects2->GetItem(0));
+  ASSERT_NE(New, nullptr);
+  EXPECT_EQ(New->GetName(), "Button1");
+  EXPECT_EQ(New->GetOwner(), Root());
+  EXPECT_EQ(New->GetLeft(), 40);
+  EXPECT_EQ(New->GetTop(), 48);
+  EXPECT_EQ(P->GetSelectedItem(), nullptr);
+}
+
+// One of each class by palette and mouse, in registration order; the text form of the root
+// shows what was made: names, classes and places. The clicks avoid earlier containers, so that
+// everything lands on the root.
+TEST_F(MainWindowTest, EveryPaletteClassIsInsertedByPaletteAndMouse) {
+  Main->Show();
+  TestPump();
+  TKVXComponentPalette* P = Main->KVXComponentPalette1;
+  struct TCase {
+    const char* Object;
+    POINT At;
+  };
+  const TCase Cases[] = {{"Label1: TLabel", {8, 8}},
+                         {"Edit1: TEdit", {96, 8}},
+                         {"Memo1: TMemo", {240, 8}},
+                         {"Button1: TButton", {440, 8}},
+                         {"CheckBox1: TCheckBox", {536, 8}},
+                         {"RadioButton1: TRadioButton", {8, 112}},
+                         {"ListBox1: TListBox", {128, 112}},
+                         {"ComboBox1: TComboBox", {264, 112}},
+                         {"GroupBox1: TGroupBox", {8, 224}},
+                         {"RadioGroup1: TRadioGroup", {208, 224}},
+                         {"Panel1: TPanel", {408, 224}},
+                         {"ActionList1: TActionList", {440, 112}},
+                         {"PageControl1: TPageControl", {8, 344}}};
+  Integer Button = 1;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Object);
+    const TRect R = P->GetButtons().at(Button++).Bounds;
+    TestScreen().AdvanceClock(1000);
+    TestClick(P->GetHandle(), POINT{(R.left + R.right) / 2, (R.top + R.bottom) / 2});
+    ASSERT_NE(P->GetSelectedItem(), nullptr);
+    TestScreen().AdvanceClock(1000);
+    TestClick(Root()->GetHandle(), C.At);
+    EXPECT_EQ(P->GetSelectedItem(), nullptr);
+  }
+  ASSERT_EQ(Root()->GetComponentCount(), 13);
+  const String Text = ComponentToPlainText(Root());
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Object);
+    const size_t At = Text.find(String("  object ") + C.Object + "\n");
+    ASSERT_NE(At, String::npos) << Text;
+    // Every one sits on the root, at the grid point of its click.
+    const String Place =
+        "    Left = " + std::to_string(C.At.x) + "\n    Top = " + std::to_string(C.At.y) + "\n";
+    EXPECT_EQ(Text.find(Place, At), Text.find("\n", At) + 1) << Text.substr(At, 120);
+  }
+}
+
 TEST_F(MainWindowTest, ShutDownDeactivatesThenFreesTheRootBeforeTheSpine) {
   auto* Spy = TRemovalSpy::Create(nullptr);
   Spy->Designer = Main->KVXDesigner1;
@@ -182,7 +307,7 @@ TEST_F(MainWindowTest, ShutDownDeactivatesThenFreesTheRootBeforeTheSpine) {
             "Button1(inactive) DesignForm(inactive)");
   EXPECT_LT(Spy->Trace.find("DesignForm"), Spy->Trace.find("KVXModule1"));
   EXPECT_LT(Spy->Trace.find("DesignForm"), Spy->Trace.find("KVXDesigner1"));
-  EXPECT_EQ(Members->Trace, "KVXDesigner1 ");
+  EXPECT_EQ(Members->Trace, "KVXComponentPalette1 KVXDesigner1 ");
   Members->Free();
   Spy->Free();
 }
