@@ -35,7 +35,7 @@ test-san: build-san
 # unit tests already ran in build-san.
 test-e2e: deps
 	@$(CMAKE) -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@$(CMAKE) --build build -j $(JOBS) --target e2e_window formwright
+	@$(CMAKE) --build build -j $(JOBS) --target e2e_window e2e_designer formwright
 	@ctest --test-dir build -L e2e --output-on-failure --no-tests=ignore
 
 test: test-san test-e2e

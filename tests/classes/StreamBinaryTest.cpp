@@ -117,7 +117,7 @@ std::vector<TValueCase> ValueCases() {
       {"long string", [](TWriter* W) { W->WriteString(Repeat('x', 100)); },
        "\r\n    '" + Repeat('x', 64) + "' +\r\n    '" + Repeat('x', 36) + "'", ""},
       {"long string breaking at a #n",
-       [](TWriter* W) { W->WriteString(Repeat('a', 63) + "'" + "bbb"); },
+       [](TWriter* W) { W->WriteString(Repeat('a', 63).append("'bbb")); },
        "\r\n    '" + Repeat('a', 63) + "'#39 +\r\n    'bbb'", ""},
       {"string past 255 bytes", [](TWriter* W) { W->WriteString(Repeat('y', 300)); },
        "\r\n    '" + Repeat('y', 64) + "' +\r\n    '" + Repeat('y', 64) + "' +\r\n    '" +

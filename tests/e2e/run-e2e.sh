@@ -2,6 +2,8 @@
 # Runs one end-to-end scenario on an X server of its own (no window manager):
 #   run-e2e.sh input PROGRAM       a real click and real keys reach the window system's windows
 #   run-e2e.sh clipboard PROGRAM   a registered clipboard format travels between two processes
+#   run-e2e.sh designer PROGRAM    the main window inserts a button picked on the palette where the
+#                                  design form is clicked, and the desktop shows it
 # Exit 0: passed; 1: failed; 77: Xvfb or xdotool missing (skipped).
 set -u
 
@@ -159,6 +161,57 @@ case "$scenario" in
     grep -qx "data $sent" "$work/get.log" || fail "the registered format did not arrive intact"
     grep -qx "text Grüße e2e" "$work/get.log" || fail "the text did not arrive"
     kill -0 "$put" 2>/dev/null || fail "the putting process ended early"
+    ;;
+  designer)
+    command_file="$work/command"
+    # send WORD: hands the program a command; the file appears whole or not at all.
+    send() {
+      printf '%s\n' "$1" >"$command_file.new" && mv "$command_file.new" "$command_file"
+    }
+    # probe: a fresh line of the root's pixels, in $pixels.
+    probe() {
+      local before deadline=$((SECONDS + 5))
+      before=$(grep -c '^pixels ' "$work/app.log")
+      send probe
+      until [ "$(grep -c '^pixels ' "$work/app.log")" -gt "$before" ]; do
+        [ "$SECONDS" -le "$deadline" ] || fail "app: no answer to the probe"
+        sleep 0.05
+      done
+      pixels=$(grep '^pixels ' "$work/app.log" | tail -n1)
+      [ "$pixels" != "pixels none" ] || fail "the desktop gave no picture"
+    }
+    # field NAME: the colour or count after NAME in $pixels.
+    field() {
+      sed -n "s/^.* $1 \([0-9A-Fa-f]*\).*\$/\1/p" <<<"$pixels"
+    }
+    start app "$command_file"
+    app=$last_pid
+    wait_for "$work/app.log" '^ready ' 15 || fail "app: the main window did not show"
+    read -r _ _ px py _ dx dy < <(grep '^ready ' "$work/app.log")
+    # Before: the grid shows its dots on the empty root, where the button will cover one.
+    probe
+    [ "$(field dot)" != "$(field back)" ] || fail "the grid shows no dots: $pixels"
+    [ "$(field inner)" = "$(field dot)" ] || fail "the empty root shows no grid dot at 48 56: $pixels"
+    xdotool mousemove "$px" "$py" click 1
+    expect app '^armed TButton$'
+    xdotool mousemove "$dx" "$dy" click 1
+    # The click at 45 53 makes the button at the grid point above and to the left of it, with its
+    # default size, selected alone; the palette returns to its arrow.
+    expect app '^component '
+    grep -qx 'component Button1 TButton 40 48 75 25' "$work/app.log" ||
+      fail "the new component: $(grep '^component ' "$work/app.log")"
+    expect app '^selected Button1$'
+    expect app '^armed none$'
+    # After: the button's face covers the grid dot, and its caption and edge are drawn.
+    probe
+    [ "$(field inner)" != "$(field dot)" ] || fail "the grid dot still shows inside the button: $pixels"
+    [ "$(field inner)" = "$(field face)" ] || fail "the button's face does not cover the grid point: $pixels"
+    [ "$(field caption)" -gt 0 ] || fail "the button shows no caption: $pixels"
+    [ "$(field edge)" != "$(field face)" ] || fail "the button's edge is not drawn: $pixels"
+    [ "$(grep -c '^component ' "$work/app.log")" -eq 1 ] || fail "more than one component was made"
+    send quit
+    expect app '^exit 0$'
+    finish "$app" app
     ;;
   *)
     fail "unknown scenario $scenario"

@@ -147,7 +147,7 @@ TEST(MsgDlgTest, CaptionsAndIconsFollowTheType) {
 
 TEST(MsgDlgTest, TheSizeFollowsTheTextAndLongTextWraps) {
   TForm* Short = CreateMessageDialog("Done.", mtInformation, {mbOK});
-  TForm* Wide = CreateMessageDialog(String(60, 'W') + " end", mtInformation, {mbOK});
+  TForm* Wide = CreateMessageDialog(String(60, 'W').append(" end"), mtInformation, {mbOK});
   TForm* Tall = CreateMessageDialog("One\nTwo\nThree\nFour", mtInformation, {mbOK});
   String Long;
   for (int I = 0; I < 60; ++I) Long += "word ";
