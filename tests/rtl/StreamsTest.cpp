@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include "support/ErrorTestSupport.h"
+#include "support/TempFolderTest.h"
 
 #include "rtl/Streams.h"
 #include "rtl/TypInfo.h"
@@ -76,42 +77,13 @@ class TTrickleStream : public TStream {
   }
 };
 
-// A fresh folder per test, removed with everything in it afterwards.
-class StreamsFileTest : public ::testing::Test {
+class StreamsFileTest : public TTempFolderTest {
  protected:
-  void SetUp() override {
-    char Template[] = "/tmp/fw-streams-XXXXXX";
-    ASSERT_NE(::mkdtemp(Template), nullptr);
-    FDir = Template;
-  }
-  void TearDown() override {
-    std::error_code Ignored;
-    fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add, Ignored);
-    fs::remove_all(FDir, Ignored);
-  }
-
-  String PathOf(const String& AName) const { return FDir + "/" + AName; }
-  static void WriteFile(const String& APath, const String& AText) {
-    std::ofstream(APath, std::ios::binary) << AText;
-  }
-  static String ReadFile(const String& APath) {
-    std::ifstream In(APath, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-  }
-  std::set<String> Entries() const {
-    std::set<String> Result;
-    for (const auto& E : fs::directory_iterator(FDir)) Result.insert(E.path().filename().string());
-    return Result;
-  }
   static int OpenDescriptors() {
     int N = 0;
     for ([[maybe_unused]] const auto& E : fs::directory_iterator("/proc/self/fd")) ++N;
     return N;
   }
-
-  String FDir;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The XML document object: round trips, damaged input, UTF-8 text and saving without loss.
 
 #include "support/ErrorTestSupport.h"
+#include "support/TempFolderTest.h"
 #include "xml/XMLDoc.h"
 
 #include <gtest/gtest.h>
@@ -355,36 +356,7 @@ TEST(XMLDocument, SavesAndLoadsAtTheStreamPosition) {
   EXPECT_EQ(Loaded->SaveToString(), LockListText);
 }
 
-// A fresh folder per test, removed with everything in it afterwards.
-class XMLFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char Template[] = "/tmp/fw-xml-XXXXXX";
-    ASSERT_NE(::mkdtemp(Template), nullptr);
-    FDir = Template;
-  }
-  void TearDown() override {
-    std::error_code Ignored;
-    fs::remove_all(FDir, Ignored);
-  }
-  String PathOf(const String& AName) const { return FDir + "/" + AName; }
-  static void WriteFile(const String& APath, const String& AText) {
-    std::ofstream(APath, std::ios::binary) << AText;
-  }
-  static String ReadFile(const String& APath) {
-    std::ifstream In(APath, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-  }
-  std::set<String> Entries() const {
-    std::set<String> Result;
-    for (const auto& E : fs::directory_iterator(FDir)) Result.insert(E.path().filename().string());
-    return Result;
-  }
-
-  String FDir;
-};
+class XMLFileTest : public TTempFolderTest {};
 
 TEST_F(XMLFileTest, SavesAndLoadsAFile) {
   const String Name = PathOf("locks.xml");
