@@ -146,6 +146,10 @@ void TMouseHandleBase::UpdateHandle() {
   bool Active = false;
   GetParams(Control, Mode, Active);
   if (!Control) return;
+  const bool Show = Mode == imSizeable || (Mode == imMultiSelect && FPos % 2 == 0);
+  // A handle that never showed needs no window to stay hidden: a multiple selection makes only
+  // the four corners' windows. Its colours are worked out when it first shows.
+  if (!Show && !HandleAllocated()) return;
 
   HWND ParentWnd = nullptr;
   if (TWinControl* P = FDEng->DesignParent(Control)) {
@@ -189,10 +193,6 @@ void TMouseHandleBase::UpdateHandle() {
     FBorderColor = FColor;
   }
 
-  const bool Show = Mode == imSizeable || (Mode == imMultiSelect && FPos % 2 == 0);
-  // A handle that never showed needs no window to stay hidden: a multiple selection makes only
-  // the four corners' windows.
-  if (!Show && !HandleAllocated()) return;
   SetParentWindow(ParentWnd);
   HandleNeeded();
   const HWND Wnd = GetHandle();

@@ -141,6 +141,9 @@ struct TWnd {
   // and the children in z-order, topmost first.
   TWnd* Parent = nullptr;
   TWnd* Owner = nullptr;
+  // How many live windows have this one as their owner: destroying a window that owns none need
+  // not look through every window for its owned ones.
+  int OwnedCount = 0;
   TWnd* FirstChild = nullptr;
   TWnd* LastChild = nullptr;
   TWnd* Next = nullptr;  // the sibling below

@@ -42,6 +42,13 @@ void FreeWnd(TWnd* AWnd) {
   delete AWnd;
 }
 
+// Every change of a window's owner goes through here, to keep the owners' counts right.
+void SetOwner(TWnd* AWnd, TWnd* AOwner) {
+  if (AWnd->Owner) --AWnd->Owner->OwnedCount;
+  AWnd->Owner = AOwner;
+  if (AOwner) ++AOwner->OwnedCount;
+}
+
 bool SameName(const String& A, const String& B) { return CompareText(A, B) == 0; }
 
 constexpr const char* DesktopClassName = "#32769";
@@ -552,7 +559,7 @@ HWND CreateWindowEx(DWORD AExStyle, LPCSTR AClassName, LPCSTR AWindowName, DWORD
   W->Instance = AInstance;
   W->Extra.assign(static_cast<size_t>(C->WndExtra), 0);
   W->Parent = Parent;
-  W->Owner = Owner;
+  SetOwner(W, Owner);
   W->Window = RECT{AX, AY, AX + AWidth, AY + AHeight};
   W->Client = W->Window;
   W->NormalRect = W->Window;
@@ -685,8 +692,11 @@ void DestroyTree(TWnd* AWnd) {
   DceWindowGone(AWnd);
   PaintWindowGone(AWnd);
   if (AWnd->Surface) Drv()->DestroySurface_sys(AWnd->Handle);
-  for (auto& [H, Other] : Handles())
-    if (Other->Owner == AWnd) Other->Owner = nullptr;
+  if (AWnd->OwnedCount > 0)
+    for (auto& [H, Other] : Handles())
+      if (Other->Owner == AWnd) SetOwner(Other, nullptr);
+  // The window leaves the list its owner's count stands for.
+  if (AWnd->Owner) --AWnd->Owner->OwnedCount;
   AWnd->Update.Clear();
   AWnd->Counted = false;
   WndUnlink(AWnd);
@@ -727,8 +737,9 @@ BOOL DestroyWindow(HWND AWnd) {
 
   // Rule: owned windows go before their owner.
   std::vector<HWND> Owned;
-  for (auto& [H, Other] : Handles())
-    if (Other->Owner == W && !Other->Destroying) Owned.push_back(H);
+  if (W->OwnedCount > 0)
+    for (auto& [H, Other] : Handles())
+      if (Other->Owner == W && !Other->Destroying) Owned.push_back(H);
   for (HWND H : Owned)
     if (WndFind(H)) DestroyWindow(H);
   if (W->Destroyed) return TRUE;
@@ -842,7 +853,7 @@ HWND SetParent(HWND AChild, HWND ANewParent) {
   } else if (!NewParent->Desktop && W->Surface) {
     if (WasTop) Drv()->DestroySurface_sys(W->Handle);
     W->Surface.reset();
-    W->Owner = nullptr;
+    SetOwner(W, nullptr);
   }
   WndGeometryChanged();
   DceWindowGone(W);
@@ -1002,8 +1013,8 @@ LONG_PTR SetWindowLongPtr(HWND AWnd, int AIndex, LONG_PTR AValue) {
       // For a top-level window this sets the owner, as in Win32.
       if (!W->IsChild()) {
         TWnd* O = WndFind(reinterpret_cast<HWND>(AValue));
-        W->Owner = O ? (WndTopLevel(O) ? WndTopLevel(O) : O) : nullptr;
-        if (W->Owner == W) W->Owner = nullptr;
+        TWnd* NewOwner = O ? (WndTopLevel(O) ? WndTopLevel(O) : O) : nullptr;
+        SetOwner(W, NewOwner == W ? nullptr : NewOwner);
       } else {
         SetParent(AWnd, reinterpret_cast<HWND>(AValue));
       }
