@@ -215,31 +215,11 @@ TPoint TControl::ParentToClient(TPoint APoint, TWinControl* AParent) const {
   return Point(APoint.x - Origin.x, APoint.y - Origin.y);
 }
 
-namespace {
-// The anchors that go with each alignment.
-TAnchors AnchorAlign(TAlign AAlign) {
-  switch (AAlign) {
-    case alTop:
-      return {akLeft, akTop, akRight};
-    case alBottom:
-      return {akLeft, akRight, akBottom};
-    case alLeft:
-      return {akLeft, akTop, akBottom};
-    case alRight:
-      return {akRight, akTop, akBottom};
-    case alClient:
-      return {akLeft, akTop, akRight, akBottom};
-    default:
-      return {akLeft, akTop};
-  }
-}
-}  // namespace
-
 void TControl::SetAlign(TAlign AValue) {
   TAlign Old = GetAlign();
   if (Old == AValue) return;
   FAlign = AValue;
-  FAnchors = AnchorAlign(AValue);
+  FAnchors = AnchorsOfAlign(AValue);
   if (!IsLoading() && (!IsDesigning() || FParent) && AValue != alCustom && Old != alCustom) {
     bool OldVertical = Old == alTop || Old == alBottom;
     bool NewHorizontal = AValue == alLeft || AValue == alRight;
