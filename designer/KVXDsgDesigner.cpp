@@ -461,16 +461,8 @@ void TKVXCustomDesigner::SetPopupMenu(TPopupMenu* AValue) {
 }
 
 void TKVXCustomDesigner::SetNonvisualComponentImages(TCustomImageList* AValue) {
-  if (AValue == FNonvisualComponentImages) return;
-  if (FNonvisualComponentImages) {
-    FNonvisualComponentImages->UnRegisterChanges(FNonvisualCompImagesChangeLink);
-    FNonvisualComponentImages->RemoveFreeNotification(this);
-  }
-  FNonvisualComponentImages = AValue;
-  if (FNonvisualComponentImages) {
-    FNonvisualComponentImages->FreeNotification(this);
-    FNonvisualComponentImages->RegisterChanges(FNonvisualCompImagesChangeLink);
-  }
+  if (!SwitchImageList(this, FNonvisualCompImagesChangeLink, FNonvisualComponentImages, AValue))
+    return;
   if (FEng) FEng->RepaintAllMarkers();
 }
 

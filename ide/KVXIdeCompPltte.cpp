@@ -263,16 +263,7 @@ bool TKVXComponentPalette::IsStandardPageStored() const {
 }
 
 void TKVXComponentPalette::SetImages(TCustomImageList* AValue) {
-  if (AValue == FImages) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = AValue;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
+  if (!SwitchImageList(this, FImageChangeLink, FImages, AValue)) return;
   if (HandleAllocated()) Invalidate();
 }
 

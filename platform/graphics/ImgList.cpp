@@ -146,6 +146,21 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* AValue) {
   AValue->SetSender(nullptr);
 }
 
+bool SwitchImageList(TComponent* AClient, TChangeLink* ALink, TCustomImageList*& AField,
+                     TCustomImageList* AValue) {
+  if (AField == AValue) return false;
+  if (AField) {
+    AField->UnRegisterChanges(ALink);
+    AField->RemoveFreeNotification(AClient);
+  }
+  AField = AValue;
+  if (AField) {
+    AField->RegisterChanges(ALink);
+    AField->FreeNotification(AClient);
+  }
+  return true;
+}
+
 // [SECTION] Properties ----------------------------------------------------------------------------
 
 void TCustomImageList::SetSize(Integer AWidth, Integer AHeight) {

@@ -178,3 +178,9 @@ class TImageList : public TCustomImageList {
     SetSize(AWidth, AHeight);
   }
 };
+
+// Points AField of AClient, which follows the image list it names through ALink and free
+// notification, at AValue: the old list forgets the link and the notification, the new one gets
+// both. Returns false (and changes nothing) when AValue is already there.
+bool SwitchImageList(TComponent* AClient, TChangeLink* ALink, TCustomImageList*& AField,
+                     TCustomImageList* AValue);

@@ -271,16 +271,7 @@ void TCustomTabControl::SetScrollOpposite(bool AValue) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* AValue) {
-  if (FImages == AValue) return;
-  if (FImages) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = AValue;
-  if (FImages) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
+  if (!SwitchImageList(this, FImageChangeLink, FImages, AValue)) return;
   if (!IsDestroying()) TabsChanged();
 }
 
