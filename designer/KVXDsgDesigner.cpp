@@ -706,29 +706,10 @@ void TKVXCustomDesigner::UpdateComponent(Integer AIndex) {
   FEng->GetSelCtrls()->UpdateHandles(AIndex);
 }
 
-void TKVXCustomDesigner::SelectAll() {
-  CheckActive();
-  FEng->SelectAll();
-}
-
-void TKVXCustomDesigner::DeleteSelectedComponents() {
-  CheckActive();
-  // FIXME: deletion comes with the edit commands.
-}
-
 void TKVXCustomDesigner::UpdateSelected() {
   CheckActive();
   FEng->GetSelCtrls()->UpdateAllHandles();
 }
-
-// FIXME: the clipboard commands come with the edit commands; until then nothing can be copied.
-bool TKVXCustomDesigner::CanCopyToClipboard() const { return false; }
-bool TKVXCustomDesigner::CanCutToClipboard() const { return false; }
-bool TKVXCustomDesigner::CanPasteFromClipboard() { return false; }
-
-void TKVXCustomDesigner::CutToClipboard() { CheckActive(); }
-void TKVXCustomDesigner::CopyToClipboard() { CheckActive(); }
-void TKVXCustomDesigner::PasteFromClipboard() { CheckActive(); }
 
 void TKVXCustomDesigner::UpdateNonvisualComponents() {
   if (FEng && FShowNonvisualComponents) FEng->CreateAllMarkers();

@@ -361,6 +361,21 @@ class TKVXCustomDesigner : public TComponent {
   void CutToClipboard();
   void CopyToClipboard();
   void PasteFromClipboard();
+  // -- Alignment, z-order and locks --------------------------------------------------------------
+  void AlignSelected(TKVXDesignerAlignType AHorzAlign, TKVXDesignerAlignType AVertAlign);
+  void AlignSelectedToGrid();
+  void BringSelectedToFront();
+  void SendSelectedToBack();
+  void LockComponent(TComponent* AComponent, TKVXDesignerLockMode ALockMode);
+  void LockAll(TKVXDesignerLockMode ALockMode);
+  void LockSelected(TKVXDesignerLockMode ALockMode);
+  void ClearAllLocks();
+  TKVXDesignerLockMode GetLockMode(TComponent* AComponent);
+  bool TryGetLockMode(TComponent* AComponent, TKVXDesignerLockMode& ALockMode);
+  void SaveLockState(TStream* AStream);
+  void LoadLockState(TStream* AStream);
+  void SaveLockState(const String& AFileName);
+  void LoadLockState(const String& AFileName);
   void UpdateNonvisualComponents();
   void UpdateAllComponentsCollection();
   // The registered clipboard format id (registered on first use).

@@ -211,6 +211,12 @@ class TSelCtrls : public TObject {
   void UpdateHandles(Integer AIndex);
   void UpdateAllHandles();
 
+  // -- Edit commands (KVXDsgEdit.cpp) ------------------------------------------------------------
+  void Align(TKVXDesignerAlignType AHorzAlign, TKVXDesignerAlignType AVertAlign);
+  void AlignToGrid();
+  void BringToFront();
+  void SendToBack();
+
   // -- Window-position batches, one per parent window --------------------------------------------
   void BeginDefer();
   void DeferPos(HWND AParent, HWND AWnd, Integer AX, Integer AY, UINT AFlags);

@@ -6,7 +6,6 @@
 // [SECTION] The message filter
 // [SECTION] Closing the root, drag and drop, host keys
 // [SECTION] Focus and coordinates
-// [SECTION] Stand-ins for the keys and hint units
 
 #include "designer/KVXDsgDesigner_p.h"
 
@@ -506,12 +505,4 @@ TPoint TEngine::RootClientPoint(TControl* ASender, TPoint APoint) const {
   return FDesigner->GetModule()->ScreenToClient(ASender->ClientToScreen(APoint));
 }
 
-// [SECTION] Stand-ins for the keys and hint units ------------------------------------
-
-void TEngine::KeyCommand(TMessage&) {}
-
-// No component hint is shown before the hint unit exists, so there is nothing to close.
-void TEngHint::CheckMessage(const TMessage&) {}
-
 DEFINE_CLASS(TEngine, "KVXDsgDesigner") {}
-DEFINE_CLASS(TEngHint, "KVXDsgDesigner") {}

@@ -287,6 +287,21 @@ class TKVXModule : public TComponent {
   // The owner given to handlers met while reading: normally the root.
   TComponent* GetReadingEventOwner() const { return FReadingEventOwner; }
 
+  // [Streaming] Whole-root saves and loads, and the designer's clipboard fragments. Each needs a
+  // root (assertion "Root is not assigned.").
+
+  // Text form for sofUnknown and sofText, else binary behind a resource header.
+  void SaveToStream(TStream* AStream, TStreamOriginalFormat AFormat);
+  // Replaces the root's content by the stored one.
+  void LoadFromStream(TStream* AStream);
+  void SaveToFile(const String& AFileName, TStreamOriginalFormat AFormat);
+  void LoadFromFile(const String& AFileName);
+  // The listed components as one binary fragment, written relative to the root.
+  void ClipboardSave(TStream* AStream, TList* AComponents);
+  // Reads a fragment: each component read is owned by the root, placed under AParent, and passed
+  // to AProc; stored names already taken are made unique.
+  void ClipboardLoad(TStream* AStream, TComponent* AParent, TReadComponentsProc AProc);
+
   // [Event handlers]
 
   TKVXEventValue GetEventProp(TPersistent* AInstance, PPropInfo APropInfo);
