@@ -62,6 +62,7 @@ DECLARE_TYPEINFO(TActionEvent);
 // application is idle. Clients follow it through TBasicActionLink objects registered with it.
 class TBasicAction : public TComponent {
   DECLARE_CLASS(TBasicAction, TComponent)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TBasicAction)
  public:
   explicit TBasicAction(TComponent* AOwner) : TComponent(AOwner) {}
 

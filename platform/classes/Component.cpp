@@ -40,15 +40,22 @@ constexpr size_t NameIndexThreshold = 16;
 // Link lists longer than this keep a hash set beside them for the membership test.
 constexpr size_t LinkSetThreshold = 32;
 
-// True when some class between AClass and TComponent (excluded) declares Notification.
-bool ClassWantsNotices(TClass AClass) {
-  if (AClass->FUserCache >= 0) return AClass->FUserCache != 0;
-  bool Wants = false;
+// What the classes between AClass and TComponent (excluded) make of notices: bit 0, some declares
+// Notification; bit 1, some declares it without restricting it to watched removals.
+int ClassNoticeFlags(TClass AClass) {
+  if (AClass->FUserCache >= 0) return AClass->FUserCache;
+  int Flags = 0;
   for (TClass C = AClass; C && C != TComponent::StaticClass(); C = C->ClassParent())
-    if (C->DeclaresOwn(TMetaClass::cfDeclaresNotification)) Wants = true;
-  AClass->FUserCache = Wants ? 1 : 0;
-  return Wants;
+    if (C->DeclaresOwn(TMetaClass::cfDeclaresNotification)) {
+      Flags |= 1;
+      if (!C->DeclaresOwn(TMetaClass::cfNotificationOfWatchedRemovals)) Flags |= 2;
+    }
+  AClass->FUserCache = Flags;
+  return Flags;
 }
+
+bool ClassWantsNotices(TClass AClass) { return (ClassNoticeFlags(AClass) & 1) != 0; }
+bool ClassWantsEveryNotice(TClass AClass) { return (ClassNoticeFlags(AClass) & 2) != 0; }
 
 }  // namespace
 
@@ -57,6 +64,8 @@ struct TComponent::TOwnerData {
   std::vector<TComponent*> Components;
   // The owned components that want the owner's notices, in ownership order unless NotifyDirty.
   std::vector<TComponent*> Notify;
+  // Those of them that want every notice, not only the removals of components they watch.
+  std::vector<TComponent*> NotifyEvery;
   bool NotifyDirty = false;
   // The name index, built once the list is long enough: open addressing over the components'
   // own names (no copies), keyed by a hash that ignores ASCII case.
@@ -322,29 +331,37 @@ void TComponent::UnindexName(TComponent* AComponent) {
   FOwned->RemoveName(AComponent);
 }
 
-bool TComponent::WantsNotices() const {
-  return ClassWantsNotices(ClassType()) || GetComponentCount() > 0;
+bool TComponent::WantsNotices(bool AEvery) const {
+  if (GetComponentCount() > 0) return true;
+  return AEvery ? ClassWantsEveryNotice(ClassType()) : ClassWantsNotices(ClassType());
 }
+
+namespace {
+
+void EraseLast(std::vector<TComponent*>& AList, TComponent* AComponent) {
+  auto It = std::find(AList.rbegin(), AList.rend(), AComponent);
+  if (It != AList.rend()) AList.erase(std::next(It).base());
+}
+
+}  // namespace
 
 void TComponent::Insert(TComponent* AComponent) {
   if (!FOwned) FOwned = std::make_unique<TOwnerData>();
   bool WasEmpty = FOwned->Components.empty();
   FOwned->Components.push_back(AComponent);
-  if (AComponent->WantsNotices()) FOwned->Notify.push_back(AComponent);
+  if (AComponent->WantsNotices(false)) FOwned->Notify.push_back(AComponent);
+  if (AComponent->WantsNotices(true)) FOwned->NotifyEvery.push_back(AComponent);
   AComponent->FOwner = this;
   IndexName(AComponent);
-  // An owner that now owns something must pass notices on: its own owner lists it again.
-  if (WasEmpty && FOwner && !ClassWantsNotices(ClassType())) FOwner->FOwned->NotifyDirty = true;
+  // An owner that now owns something must pass every notice on: its own owner lists it again.
+  if (WasEmpty && FOwner && !ClassWantsEveryNotice(ClassType())) FOwner->FOwned->NotifyDirty = true;
 }
 
 void TComponent::Remove(TComponent* AComponent) {
   UnindexName(AComponent);
-  auto& List = FOwned->Components;
-  auto It = std::find(List.rbegin(), List.rend(), AComponent);
-  if (It != List.rend()) List.erase(std::next(It).base());
-  auto& Notify = FOwned->Notify;
-  auto NIt = std::find(Notify.rbegin(), Notify.rend(), AComponent);
-  if (NIt != Notify.rend()) Notify.erase(std::next(NIt).base());
+  EraseLast(FOwned->Components, AComponent);
+  EraseLast(FOwned->Notify, AComponent);
+  EraseLast(FOwned->NotifyEvery, AComponent);
   AComponent->FOwner = nullptr;
 }
 
@@ -457,16 +474,26 @@ void TComponent::ForwardNotification(TComponent* AComponent, TOperation AOperati
   TOwnerData& D = *FOwned;
   if (D.NotifyDirty) {
     D.Notify.clear();
-    for (TComponent* C : D.Components)
-      if (C->WantsNotices()) D.Notify.push_back(C);
+    D.NotifyEvery.clear();
+    for (TComponent* C : D.Components) {
+      if (C->WantsNotices(false)) D.Notify.push_back(C);
+      if (C->WantsNotices(true)) D.NotifyEvery.push_back(C);
+    }
     D.NotifyDirty = false;
   }
-  // Last first; a receiver may add or remove components, so the index is clamped each turn.
-  Integer I = static_cast<Integer>(D.Notify.size()) - 1;
+  // Last first; a receiver may add or remove components, so the index is clamped each turn (and
+  // the list is looked up again: a rebuild may replace it).
+  // Nobody watches a component that never had FreeNotification called on it (the state stays).
+  const bool Watched = AOperation == opRemove &&
+                       (!AComponent || AComponent->FComponentState.Contains(csFreeNotification));
+  auto List = [&D, Watched]() -> std::vector<TComponent*>& {
+    return Watched ? D.Notify : D.NotifyEvery;
+  };
+  Integer I = static_cast<Integer>(List().size()) - 1;
   while (I >= 0) {
-    D.Notify[static_cast<size_t>(I)]->Notification(AComponent, AOperation);
+    List()[static_cast<size_t>(I)]->Notification(AComponent, AOperation);
     --I;
-    if (I >= static_cast<Integer>(D.Notify.size())) I = static_cast<Integer>(D.Notify.size()) - 1;
+    if (I >= static_cast<Integer>(List().size())) I = static_cast<Integer>(List().size()) - 1;
   }
 }
 

@@ -159,7 +159,8 @@ class TComponent : public TPersistent {
   void Remove(TComponent* AComponent);
   void LinkFreeNotification(TComponent* AComponent);
   void UnlinkFreeNotification(TComponent* AComponent);
-  bool WantsNotices() const;
+  // Whether this component must hear its owner's notices: every one, or those of watched removals.
+  bool WantsNotices(bool AEvery) const;
   void ForwardNotification(TComponent* AComponent, TOperation AOperation);
   void IndexName(TComponent* AComponent);
   void UnindexName(TComponent* AComponent);

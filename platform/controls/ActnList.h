@@ -353,6 +353,7 @@ class TControlActionLink : public TActionLink {
 // leave it with RemoveActionHandler before it goes.
 class TCustomActionList : public TComponent, public IFormActionHandler {
   DECLARE_CLASS(TCustomActionList, TComponent)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TCustomActionList)
  public:
   explicit TCustomActionList(TComponent* AOwner);
 

@@ -377,6 +377,7 @@ using TMenuItemClass = TClassOf<TMenuItem>;
 // menu) and the handle built from them.
 class TMenu : public TComponent {
   DECLARE_CLASS(TMenu, TComponent)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TMenu)
  public:
   explicit TMenu(TComponent* AOwner);
 
@@ -488,6 +489,7 @@ class TMainMenu : public TMenu {
 // key) or when the program calls Popup.
 class TPopupMenu : public TMenu {
   DECLARE_CLASS(TPopupMenu, TMenu)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TPopupMenu)
  public:
   explicit TPopupMenu(TComponent* AOwner);
 

@@ -146,7 +146,7 @@ class TMetaClass {
   bool IsAbstract() const { return FConstructor == nullptr; }
 
   // Flags the registration computed from the class's C++ declaration.
-  enum TClassFlag : unsigned { cfDeclaresNotification = 1 };
+  enum TClassFlag : unsigned { cfDeclaresNotification = 1, cfNotificationOfWatchedRemovals = 2 };
   // True when this class itself (not an ancestor) declares the flag's member.
   bool DeclaresOwn(TClassFlag AFlag) const { return (FFlags & AFlag) != 0; }
   void SetFlags(unsigned AFlags) { FFlags = AFlags; }
@@ -508,6 +508,13 @@ struct IsTEvent<TEvent<S>> : std::true_type {};
   }                                                              \
                                                                  \
  private:
+
+// In the body of a component class whose Notification reacts only to the removal of components it
+// watches with FreeNotification (besides passing every notice on): owners then spare it the
+// notices of insertions and of other removals, which would otherwise reach every such component
+// of a form for each component added or freed. Descendants that declare Notification again get
+// every notice unless they state the same.
+#define NOTIFICATION_OF_WATCHED_REMOVALS(T) using TFwNotificationOfWatchedRemovals = T;
 
 // A family root declares the signature that virtual construction uses for all its descendants,
 // e.g. TComponent: `using TVirtualCtor = TComponent* (*)(TComponent* AOwner);`.

@@ -751,6 +751,15 @@ struct TClassAccess {
     else
       return false;
   }
+  // True when T itself states (NOTIFICATION_OF_WATCHED_REMOVALS) that its Notification reacts
+  // only to the removal of components it watches.
+  template <class T>
+  static constexpr bool NotificationOfWatchedRemovals() {
+    if constexpr (requires { typename T::TFwNotificationOfWatchedRemovals; })
+      return std::is_same_v<typename T::TFwNotificationOfWatchedRemovals, T>;
+    else
+      return false;
+  }
 };
 
 template <class T, void (*Describe)(TClassBuilder<T>&)>
@@ -766,8 +775,12 @@ TMetaClass* BuildClass(const char* AName, const char* AUnit) {
   using Maker = TCtorMaker<T, typename T::TVirtualCtor>;
   if constexpr (Maker::Possible)
     Meta->SetConstructor(reinterpret_cast<void*>(&Maker::Make), &typeid(typename T::TVirtualCtor));
-  Meta->SetFlags(
-      TClassAccess::DeclaresNotification<T>() ? unsigned(TMetaClass::cfDeclaresNotification) : 0u);
+  Meta->SetFlags((TClassAccess::DeclaresNotification<T>()
+                      ? unsigned(TMetaClass::cfDeclaresNotification)
+                      : 0u) |
+                 (TClassAccess::NotificationOfWatchedRemovals<T>()
+                      ? unsigned(TMetaClass::cfNotificationOfWatchedRemovals)
+                      : 0u));
   return Meta;
 }
 

@@ -7,6 +7,7 @@
 
 class TCustomLabel : public TGraphicControl {
   DECLARE_CLASS(TCustomLabel, TGraphicControl)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TCustomLabel)
  public:
   explicit TCustomLabel(TComponent* AOwner);
 

@@ -92,6 +92,7 @@ class TTabStrings : public TStrings {
 
 class TCustomTabControl : public TCustomControl {
   DECLARE_CLASS(TCustomTabControl, TCustomControl)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TCustomTabControl)
  public:
   explicit TCustomTabControl(TComponent* AOwner);
   void Destroy() override;

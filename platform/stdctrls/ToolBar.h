@@ -99,6 +99,7 @@ class TToolButtonActionLink : public TControlActionLink {
 
 class TToolButton : public TGraphicControl {
   DECLARE_CLASS(TToolButton, TGraphicControl)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TToolButton)
  public:
   explicit TToolButton(TComponent* AOwner);
   void Destroy() override;
@@ -224,6 +225,7 @@ class TToolButton : public TGraphicControl {
 
 class TToolBar : public TToolWindow {
   DECLARE_CLASS(TToolBar, TToolWindow)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TToolBar)
  public:
   explicit TToolBar(TComponent* AOwner);
   void Destroy() override;

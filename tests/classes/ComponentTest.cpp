@@ -97,8 +97,32 @@ class TSelfNamed : public TComponent {
   explicit TSelfNamed(TComponent* AOwner) : TComponent(AOwner) { SetName("Fixed"); }
 };
 
+// Reacts only to removals of what it watches, and says so: owners spare it other notices.
+class TRemovalListener : public TComponent {
+  DECLARE_CLASS(TRemovalListener, TComponent)
+  NOTIFICATION_OF_WATCHED_REMOVALS(TRemovalListener)
+ public:
+  using TComponent::TComponent;
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    Log += GetName() + (AOperation == opInsert ? ":+;" : ":-;");
+    inherited::Notification(AComponent, AOperation);
+  }
+};
+
+// Declares Notification again without the statement: it hears everything.
+class TAnyListener : public TRemovalListener {
+  DECLARE_CLASS(TAnyListener, TRemovalListener)
+ public:
+  using TRemovalListener::TRemovalListener;
+  void Notification(TComponent* AComponent, TOperation AOperation) override {
+    inherited::Notification(AComponent, AOperation);
+  }
+};
+
 }  // namespace
 
+REGISTER_CLASS(TRemovalListener, "Tests") {}
+REGISTER_CLASS(TAnyListener, "Tests") {}
 REGISTER_CLASS(TListener, "Tests") {}
 REGISTER_CLASS(TButtonLike, "Tests") {}
 REGISTER_CLASS(THiddenListener, "Tests") {}
@@ -324,6 +348,27 @@ TEST_F(ComponentTest, NoticesPassThroughOwnersThatDoNotListen) {
   Log.clear();
   TComponent::Create(Owner)->Free();
   EXPECT_EQ(Log, "hidden+;Deep:+:TComponent.;hidden-;Deep:-:TComponent.;");
+  Owner->Free();
+}
+
+TEST_F(ComponentTest, NoticesSkipListenersOfWatchedRemovalsOnly) {
+  TComponent* Owner = TComponent::Create(nullptr);
+  TRemovalListener* Removals = TRemovalListener::Create(Owner);
+  Removals->SetName("Removals");
+  TAnyListener::Create(Owner)->SetName("Any");
+  Log.clear();
+  TComponent::Create(Owner)->Free();
+  EXPECT_EQ(Log, "Any:+;Any:-;");
+  TComponent* Watched = TComponent::Create(Owner);
+  Watched->FreeNotification(Removals);
+  Log.clear();
+  Watched->Free();
+  EXPECT_EQ(Log, "Any:-;Removals:-;");
+  // Once it owns a listener of everything, it passes every notice on, and hears them itself.
+  TListener::Create(Removals)->SetName("Deep");
+  Log.clear();
+  TComponent::Create(Owner)->Free();
+  EXPECT_EQ(Log, "Any:+;Removals:+;Deep:+:TComponent.;Any:-;Removals:-;Deep:-:TComponent.;");
   Owner->Free();
 }
 
