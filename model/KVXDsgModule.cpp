@@ -505,7 +505,9 @@ void TKVXModule::EndWrite() {
 }
 
 void TKVXModule::ReaderSetName(TReader* /*AReader*/, TComponent* AComponent, String& AName) {
-  if (!FReaderNameReplaces || IsUniqueCompName(AName)) return;
+  // Only the root's own components share its names; those of an embedded frame are named inside
+  // the frame.
+  if (!FReaderNameReplaces || AComponent->GetOwner() != FRoot || IsUniqueCompName(AName)) return;
   String NewName = GetUniqueCompName(AComponent->ClassName());
   FReaderNameReplaces->Add(AName, NewName);
   AName = NewName;
@@ -513,8 +515,12 @@ void TKVXModule::ReaderSetName(TReader* /*AReader*/, TComponent* AComponent, Str
 
 void TKVXModule::ReaderReferenceName(TReader* /*AReader*/, String& AName) {
   if (!FReaderNameReplaces) return;
-  Integer I = FReaderNameReplaces->IndexOf(AName);
-  if (I >= 0) AName = FReaderNameReplaces->DestName(I);
+  // A reference into a renamed frame ("Frame1.Button1") follows the frame's new name.
+  size_t Dot = AName.find('.');
+  Integer I = FReaderNameReplaces->IndexOf(Dot == String::npos ? AName : AName.substr(0, Dot));
+  if (I >= 0)
+    AName = Dot == String::npos ? FReaderNameReplaces->DestName(I)
+                                : FReaderNameReplaces->DestName(I) + AName.substr(Dot);
 }
 
 void TKVXModule::ReaderError(TReader* /*AReader*/, const String& AMessage, bool& AHandled) {
@@ -542,6 +548,10 @@ void TKVXModule::ReaderCreateComponent(TReader* AReader, TComponentClass ACompon
                      Module, Frame))
     AComponent = Frame;
   if (!AComponent) throw EClassNotFound::CreateFmt("Class %s not found", {FCreateCompClassName});
+  // The stored class name is the frame's module: the next save must write it under that name
+  // again, not under the class the host happened to build it from.
+  if (Frame && AComponent == Frame && Frame->ClassName() != FCreateCompClassName)
+    SetFrameModuleName(Frame, FCreateCompClassName);
 }
 
 void TKVXModule::WriterFindAncestor(TWriter* /*AWriter*/, TComponent* AComponent,

@@ -290,16 +290,26 @@ class TKVXModule : public TComponent {
   // [Streaming] Whole-root saves and loads, and the designer's clipboard fragments. Each needs a
   // root (assertion "Root is not assigned.").
 
-  // Text form for sofUnknown and sofText, else binary behind a resource header.
+  // Text form for sofUnknown and sofText, the same behind a byte-order mark for sofUTF8Text,
+  // binary behind a resource header for sofBinary.
   void SaveToStream(TStream* AStream, TStreamOriginalFormat AFormat);
-  // Replaces the root's content by the stored one.
+  // Replaces the root's content by the stored one (text, UTF-8 text with a byte-order mark, or
+  // binary behind a resource header). A load that fails raises and puts the root's former
+  // content back; when the failure came while reading, that content is made of new objects and
+  // the notifiers hear RootReloaded as after a load.
   void LoadFromStream(TStream* AStream);
+  // Writes a new file next to AFileName and puts it in place only once it is complete; on failure
+  // the old file is untouched.
   void SaveToFile(const String& AFileName, TStreamOriginalFormat AFormat);
   void LoadFromFile(const String& AFileName);
   // The listed components as one binary fragment, written relative to the root.
   void ClipboardSave(TStream* AStream, TList* AComponents);
   // Reads a fragment: each component read is owned by the root, placed under AParent, and passed
-  // to AProc; stored names already taken are made unique.
+  // to AProc; stored names already taken in the root are made unique, and references inside the
+  // fragment follow those renames. A fragment that fails to read (damaged, cut short, not a
+  // fragment, a class neither the platform nor the host supplies) raises and leaves the root as
+  // it was: the components read before the failure are freed. AProc may already have been called
+  // for some of them; a caller that kept them (a selection) must drop them when this raises.
   void ClipboardLoad(TStream* AStream, TComponent* AParent, TReadComponentsProc AProc);
 
   // [Event handlers]
@@ -415,6 +425,10 @@ class TKVXModule : public TComponent {
   void Unwatch(TComponent* AComponent);
   [[noreturn]] void RootNotAssigned(Integer ALine) const;
   void RequireRoot(Integer ALine) const;
+  // The streaming steps shared by saves, loads and the snapshot a load takes first.
+  void WriteRootBinary(TStream* AStream);
+  void ReadRootBinary(TStream* AStream);
+  void ClearRootContent();
   // The reader and writer hooks of the brackets.
   void ReaderSetName(TReader* AReader, TComponent* AComponent, String& AName);
   void ReaderReferenceName(TReader* AReader, String& AName);

@@ -12,6 +12,7 @@ class TNameReplaces {
   Integer IndexOf(const String& ASourceName) const;
   const String& DestName(Integer AI) const { return FDestNames[static_cast<size_t>(AI)]; }
   void Clear();
+  bool Empty() const { return FSourceNames.empty(); }
 
  private:
   std::vector<String> FSourceNames;
