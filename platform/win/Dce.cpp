@@ -61,7 +61,11 @@ struct TChildIndex {
   RECT Bounds;
   int Cols = 0;
   int Rows = 0;
-  std::vector<TWnd*> Kids;              // z-order from the top
+  std::vector<TWnd*> Kids;  // z-order from the top
+  // The kids' window rectangles and z-order places side by side: a query reads them for every
+  // kid in its cells, and following each kid's pointer costs more than the test itself.
+  std::vector<RECT> KidRects;
+  std::vector<int> KidZ;
   std::vector<std::vector<int>> Cells;  // indices into Kids
   std::vector<UInt64> Seen;
   UInt64 Stamp = 0;
@@ -69,6 +73,8 @@ struct TChildIndex {
   void Build(const TWnd* AParent) {
     Gen = GWinGeometryGen;
     Kids.clear();
+    KidRects.clear();
+    KidZ.clear();
     Bounds = RECT{};
     int Z = 0;
     for (TWnd* C = AParent->FirstChild; C; C = C->Next) {
@@ -76,6 +82,8 @@ struct TChildIndex {
       C->IndexGen = Gen;
       if (!C->Visible() || RectEmpty(C->Window)) continue;
       Kids.push_back(C);
+      KidRects.push_back(C->Window);
+      KidZ.push_back(C->IndexZ);
       Bounds = RectUnion(Bounds, C->Window);
     }
     int W = Bounds.right - Bounds.left, H = Bounds.bottom - Bounds.top;
@@ -84,7 +92,7 @@ struct TChildIndex {
     Rows = H / CellSize + 1;
     Cells.assign(static_cast<size_t>(Cols) * Rows, {});
     for (size_t I = 0; I < Kids.size(); ++I) {
-      const RECT& R = Kids[I]->Window;
+      const RECT& R = KidRects[I];
       for (int Y = (R.top - Bounds.top) / CellSize; Y <= (R.bottom - 1 - Bounds.top) / CellSize;
            ++Y)
         for (int X = (R.left - Bounds.left) / CellSize; X <= (R.right - 1 - Bounds.left) / CellSize;
@@ -108,9 +116,8 @@ struct TChildIndex {
         for (int I : Cells[static_cast<size_t>(Y) * Cols + X]) {
           if (Seen[static_cast<size_t>(I)] == Stamp) continue;
           Seen[static_cast<size_t>(I)] = Stamp;
-          TWnd* K = Kids[static_cast<size_t>(I)];
-          if (K->IndexZ >= Z) continue;
-          const RECT& W = K->Window;
+          if (KidZ[static_cast<size_t>(I)] >= Z) continue;
+          const RECT& W = KidRects[static_cast<size_t>(I)];
           if (W.left >= Q.right || W.right <= Q.left || W.top >= Q.bottom || W.bottom <= Q.top)
             continue;
           AFunc(W);

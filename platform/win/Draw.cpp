@@ -214,12 +214,21 @@ BOOL Rectangle(HDC ADC, int ALeft, int ATop, int ARight, int ABottom) {
     // The common case without a mask: a frame and an inside that never share a pixel.
     RECT Inner = W ? RECT{R.left + 1, R.top + 1, R.right - 1, R.bottom - 1}
                    : RECT{R.left, R.top, R.right - 1, R.bottom - 1};
-    if (W) {
-      TRgnData Frame(R);
-      if (!RectEmpty(Inner)) Frame.Subtract(Inner);
-      RasterFillRgnSolid(D, Frame, ColorToPixel(DcPenColor(D, Pen)), D->A.Rop2);
+    if (W && !RectEmpty(R)) {
+      // The frame as four disjoint rectangles: the top and bottom rows, the sides between.
+      RECT Frame[4];
+      size_t N = 0;
+      if (RectEmpty(Inner)) {
+        Frame[N++] = R;
+      } else {
+        Frame[N++] = RECT{R.left, R.top, R.right, Inner.top};
+        Frame[N++] = RECT{R.left, Inner.top, Inner.left, Inner.bottom};
+        Frame[N++] = RECT{Inner.right, Inner.top, R.right, Inner.bottom};
+        Frame[N++] = RECT{R.left, Inner.bottom, R.right, R.bottom};
+      }
+      RasterFillRectsSolid(D, Frame, N, ColorToPixel(DcPenColor(D, Pen)), D->A.Rop2);
     }
-    if (!RectEmpty(Inner)) RasterFillRgnBrush(D, TRgnData(Inner), Brush, D->A.Rop2);
+    if (!RectEmpty(Inner)) RasterFillRectsBrush(D, &Inner, 1, Brush, D->A.Rop2);
     return TRUE;
   }
   TMask M(FigureBounds(D, R, W + 1));

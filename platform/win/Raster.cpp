@@ -144,14 +144,46 @@ bool RasterBrushPixel(const TDC* ADC, const TGdiBrush* ABrush, int AX, int AY, u
 
 // [SECTION] Fills ---------------------------------------------------------------------------------
 
-void RasterFillRgnSolid(TDC* ADC, const TRgnData& ATargetRgn, uint32_t AColor, int ARop2) {
+namespace {
+
+// Calls AFunc with every rectangle of the part of ARects (disjoint) inside the context's clip,
+// and returns the bounds of what it passed. Small operands are clipped rectangle by rectangle
+// instead of building their intersection: painting a grab handle fills a few rectangles.
+template <class F>
+RECT ForEachClipped(const TDC* ADC, const RECT* ARects, size_t ACount, const TRgnData* ARgn,
+                    F AFunc) {
+  const TRgnData& Clip = ADC->EffClip;
+  const std::vector<RECT>& C = Clip.Rects();
+  RECT Touched{};
+  if (ACount == 0 || C.empty()) return Touched;
+  if (ACount == 1 || C.size() == 1 || ACount * C.size() <= 64) {
+    const RECT& CB = Clip.Bounds();
+    for (size_t I = 0; I < ACount; ++I) {
+      const RECT& X = ARects[I];
+      if (X.left >= CB.right || X.right <= CB.left || X.top >= CB.bottom || X.bottom <= CB.top)
+        continue;
+      for (const RECT& Y : C) {
+        const RECT Part = RectIntersection(X, Y);
+        if (RectEmpty(Part)) continue;
+        AFunc(Part);
+        Touched = RectUnion(Touched, Part);
+      }
+    }
+    return Touched;
+  }
+  const TRgnData R =
+      (ARgn ? *ARgn : TRgnData::FromRects(std::vector<RECT>(ARects, ARects + ACount)))
+          .Combine(Clip, RGN_AND);
+  for (const RECT& X : R.Rects()) AFunc(X);
+  return R.IsEmpty() ? RECT{} : R.Bounds();
+}
+
+void FillSolid(TDC* ADC, const RECT* ARects, size_t ACount, const TRgnData* ARgn, uint32_t AColor,
+               int ARop2) {
   if (!DcPrepare(ADC) || ARop2 == R2_NOP) return;
-  TRgnData R = ATargetRgn;
-  R.Intersect(ADC->EffClip);
-  if (R.IsEmpty()) return;
   if (ADC->Target.Mono) AColor = RasterMono(AColor);
   TTarget& T = ADC->Target;
-  for (const RECT& X : R.Rects()) {
+  const RECT Touched = ForEachClipped(ADC, ARects, ACount, ARgn, [&](const RECT& X) {
     for (int Y = X.top; Y < X.bottom; ++Y) {
       uint32_t* P = T.Pixel(X.left, Y);
       int N = X.right - X.left;
@@ -161,32 +193,80 @@ void RasterFillRgnSolid(TDC* ADC, const TRgnData& ATargetRgn, uint32_t AColor, i
         for (int I = 0; I < N; ++I) P[I] = Rop2Apply(ARop2, AColor, P[I]);
       }
     }
-  }
-  DcTouched(ADC, R.Bounds());
+  });
+  if (!RectEmpty(Touched)) DcTouched(ADC, Touched);
 }
 
-void RasterFillRgnBrush(TDC* ADC, const TRgnData& ATargetRgn, const TGdiBrush* ABrush, int ARop2) {
+void FillBrush(TDC* ADC, const RECT* ARects, size_t ACount, const TRgnData* ARgn,
+               const TGdiBrush* ABrush, int ARop2) {
   if (!ABrush || ABrush->Style == BS_NULL) return;
   if (ABrush->Style == BS_SOLID) {
-    RasterFillRgnSolid(ADC, ATargetRgn,
-                       ColorToPixel(ABrush->DCBrush ? ADC->A.DCBrushColor : ABrush->Color), ARop2);
+    FillSolid(ADC, ARects, ACount, ARgn,
+              ColorToPixel(ABrush->DCBrush ? ADC->A.DCBrushColor : ABrush->Color), ARop2);
     return;
   }
   if (!DcPrepare(ADC) || ARop2 == R2_NOP) return;
-  TRgnData R = ATargetRgn;
-  R.Intersect(ADC->EffClip);
-  if (R.IsEmpty()) return;
   TTarget& T = ADC->Target;
-  for (const RECT& X : R.Rects())
-    for (int Y = X.top; Y < X.bottom; ++Y) {
-      uint32_t* P = T.Pixel(0, Y);
-      for (int I = X.left; I < X.right; ++I) {
-        uint32_t C;
-        if (!RasterBrushPixel(ADC, ABrush, I, Y, C)) continue;
-        P[I] = Rop2Apply(ARop2, C, P[I]);
+  RECT Touched{};
+  if (ABrush->Style == BS_PATTERN && ABrush->PatWidth > 0 && ABrush->PatHeight > 0) {
+    // A pattern row at a time, each row's pixels worked out once: the grid covers whole forms
+    // with a pattern brush.
+    const int PW = ABrush->PatWidth, PH = ABrush->PatHeight;
+    const POINT Org{ADC->Origin.x + ADC->A.BrushOrg.x, ADC->Origin.y + ADC->A.BrushOrg.y};
+    std::vector<uint32_t> Rows(static_cast<size_t>(PW) * PH);
+    std::vector<bool> Ready(static_cast<size_t>(PH), false);
+    Touched = ForEachClipped(ADC, ARects, ACount, ARgn, [&](const RECT& X) {
+      for (int Y = X.top; Y < X.bottom; ++Y) {
+        const int PY = Mod(Y - Org.y, PH);
+        uint32_t* Row = Rows.data() + static_cast<size_t>(PY) * PW;
+        if (!Ready[static_cast<size_t>(PY)]) {
+          for (int PX = 0; PX < PW; ++PX) {
+            RasterBrushPixel(ADC, ABrush, Org.x + PX, Y, Row[PX]);
+            // What R2_COPYPEN makes of the pattern pixel, so that its rows are plain copies.
+            if (ARop2 == R2_COPYPEN) Row[PX] = Rop2Apply(R2_COPYPEN, Row[PX], 0);
+          }
+          Ready[static_cast<size_t>(PY)] = true;
+        }
+        uint32_t* P = T.Pixel(0, Y);
+        int PX = Mod(X.left - Org.x, PW);
+        for (int I = X.left; I < X.right; ++I) {
+          P[I] = ARop2 == R2_COPYPEN ? Row[PX] : Rop2Apply(ARop2, Row[PX], P[I]);
+          if (++PX == PW) PX = 0;
+        }
       }
-    }
-  DcTouched(ADC, R.Bounds());
+    });
+  } else {
+    Touched = ForEachClipped(ADC, ARects, ACount, ARgn, [&](const RECT& X) {
+      for (int Y = X.top; Y < X.bottom; ++Y) {
+        uint32_t* P = T.Pixel(0, Y);
+        for (int I = X.left; I < X.right; ++I) {
+          uint32_t C;
+          if (!RasterBrushPixel(ADC, ABrush, I, Y, C)) continue;
+          P[I] = Rop2Apply(ARop2, C, P[I]);
+        }
+      }
+    });
+  }
+  if (!RectEmpty(Touched)) DcTouched(ADC, Touched);
+}
+
+}  // namespace
+
+void RasterFillRgnSolid(TDC* ADC, const TRgnData& ATargetRgn, uint32_t AColor, int ARop2) {
+  FillSolid(ADC, ATargetRgn.Rects().data(), ATargetRgn.Rects().size(), &ATargetRgn, AColor, ARop2);
+}
+
+void RasterFillRectsSolid(TDC* ADC, const RECT* ARects, size_t ACount, uint32_t AColor, int ARop2) {
+  FillSolid(ADC, ARects, ACount, nullptr, AColor, ARop2);
+}
+
+void RasterFillRgnBrush(TDC* ADC, const TRgnData& ATargetRgn, const TGdiBrush* ABrush, int ARop2) {
+  FillBrush(ADC, ATargetRgn.Rects().data(), ATargetRgn.Rects().size(), &ATargetRgn, ABrush, ARop2);
+}
+
+void RasterFillRectsBrush(TDC* ADC, const RECT* ARects, size_t ACount, const TGdiBrush* ABrush,
+                          int ARop2) {
+  FillBrush(ADC, ARects, ACount, nullptr, ABrush, ARop2);
 }
 
 // [SECTION] Masks ---------------------------------------------------------------------------------

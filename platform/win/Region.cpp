@@ -274,8 +274,21 @@ TRgnData TRgnData::Combine(const TRgnData& AOther, int AMode) const {
     if (AMode == RGN_AND) return TRgnData();
     if (AMode == RGN_DIFF) return *this;
   }
-  if (AMode == RGN_AND && IsRect() && AOther.IsRect())
-    return TRgnData(RectIntersection(FRects[0], AOther.FRects[0]));
+  // A rectangle operand needs no band walk: painting clips every drawing by one.
+  if (AMode == RGN_AND && AOther.IsRect()) return Clipped(AOther.FRects[0]);
+  if (AMode == RGN_AND && IsRect()) return AOther.Clipped(FRects[0]);
+  if (AMode == RGN_DIFF && IsRect() && AOther.IsRect()) {
+    const RECT& A = FRects[0];
+    const RECT I = RectIntersection(A, AOther.FRects[0]);
+    TRgnBuilder Builder;
+    Builder.AddBand(A.top, I.top, {TSpan{A.left, A.right}});
+    std::vector<TSpan> Sides;
+    if (A.left < I.left) Sides.push_back(TSpan{A.left, I.left});
+    if (I.right < A.right) Sides.push_back(TSpan{I.right, A.right});
+    Builder.AddBand(I.top, I.bottom, Sides);
+    Builder.AddBand(I.bottom, A.bottom, {TSpan{A.left, A.right}});
+    return Builder.Finish();
+  }
 
   TRgnBuilder Builder;
   std::vector<TSpan> Spans;

@@ -9,6 +9,7 @@
 #include "win/Win_p.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 namespace {
@@ -378,12 +379,12 @@ BOOL EndDeferWindowPos(HDWP ABatch) {
   M.erase(It);
   std::vector<TPosChange> Changes;
   Changes.reserve(B->Items.size());
-  std::vector<std::unique_ptr<TWndPin>> Pins;
-  Pins.reserve(B->Items.size());
+  // A deque: pins stay where they are made, and thousands of them need no allocation each.
+  std::deque<TWndPin> Pins;
   for (const WINDOWPOS& P : B->Items) {
     TWnd* W = WndFind(P.hwnd);
     if (!W) continue;
-    Pins.push_back(std::make_unique<TWndPin>(W));
+    Pins.emplace_back(W);
     TPosChange C;
     C.Wnd = W;
     C.Pos = P;

@@ -753,6 +753,10 @@ void RasterFillRgnSolid(TDC* ADC, const TRgnData& ATargetRgn, uint32_t AColor, i
 // Fills a region (target coordinates) with a brush through ROP2 (pattern aligned to the brush
 // origin), clipped by the context.
 void RasterFillRgnBrush(TDC* ADC, const TRgnData& ATargetRgn, const TGdiBrush* ABrush, int ARop2);
+// The same for a few disjoint rectangles, without making a region of them.
+void RasterFillRectsSolid(TDC* ADC, const RECT* ARects, size_t ACount, uint32_t AColor, int ARop2);
+void RasterFillRectsBrush(TDC* ADC, const RECT* ARects, size_t ACount, const TGdiBrush* ABrush,
+                          int ARop2);
 // The selected pen and brush of a context (DC pen and brush resolved).
 TGdiPen* DcPen(TDC* ADC);
 TGdiBrush* DcBrush(TDC* ADC);

@@ -23,6 +23,21 @@ std::unordered_map<HWND, TWnd*>& Handles() {
   return Map;
 }
 
+// A direct-mapped cache in front of the handle map: positioning and painting thousands of
+// windows looks each of them up many times. Handles come from a counter in steps of 4, so the
+// slots of live windows rarely collide. A slot is cleared when its window goes.
+struct THandleCache {
+  static constexpr size_t Size = 4096;
+  HWND Keys[Size] = {};
+  TWnd* Values[Size] = {};
+  static size_t Slot(HWND AWnd) { return (reinterpret_cast<uintptr_t>(AWnd) >> 2) & (Size - 1); }
+};
+
+THandleCache& HandleCache() {
+  static THandleCache Cache;
+  return Cache;
+}
+
 std::vector<std::unique_ptr<TWndClass>>& Classes() {
   static std::vector<std::unique_ptr<TWndClass>> List;
   return List;
@@ -111,9 +126,15 @@ TWndPin::~TWndPin() {
 
 TWnd* WndFind(HWND AWnd) {
   if (!AWnd) return nullptr;
+  THandleCache& C = HandleCache();
+  const size_t S = THandleCache::Slot(AWnd);
+  if (C.Keys[S] == AWnd) return C.Values[S];
   auto& M = Handles();
   auto It = M.find(AWnd);
-  return It == M.end() ? nullptr : It->second;
+  if (It == M.end()) return nullptr;
+  C.Keys[S] = AWnd;
+  C.Values[S] = It->second;
+  return It->second;
 }
 
 TWnd* WndFromHandle(HWND AWnd) {
@@ -702,6 +723,9 @@ void DestroyTree(TWnd* AWnd) {
   WndUnlink(AWnd);
   AWnd->PaintTree = 0;
   Handles().erase(AWnd->Handle);
+  THandleCache& C = HandleCache();
+  if (C.Keys[THandleCache::Slot(AWnd->Handle)] == AWnd->Handle)
+    C.Keys[THandleCache::Slot(AWnd->Handle)] = nullptr;
   AWnd->Destroyed = true;
   AWnd->Parent = nullptr;
   WndGeometryChanged();
