@@ -1,8 +1,8 @@
 // The design surface on a big form: a root with 2,000 controls in a panel. Select all (16,000
 // handle windows, target under 100 ms), one mouse move of a 500-control drag (outlines and
 // alignment lines, under 16 ms), one move of a rubber band over 1,000 controls and its release
-// (under 16 ms), and painting the grid over the whole form, where a 10,000 x 10,000 scroll range
-// must cost no more than the visible window (ratio below 1.5).
+// (under 16 ms), deselecting those 1,000 again, and painting the grid over the whole form, where a
+// 10,000 x 10,000 scroll range must cost no more than the visible window (ratio below 1.5).
 
 #include "Ratios.h"
 
@@ -191,6 +191,21 @@ void BM_RubberBandRelease1000(benchmark::State& State) {
   if (D.Eng()->GetSelCtrls()->Count() != 1000) State.SkipWithError("the band did not select 1,000");
 }
 BENCHMARK(BM_RubberBandRelease1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Deselecting those 1,000 controls through the Selection list: their 4,000 handles hide in one
+// batch and stay for the next selection.
+void BM_Deselect1000(benchmark::State& State) {
+  TDesign D(2000);
+  for (auto _ : State) {
+    State.PauseTiming();
+    D.SelectFirst(1000);
+    State.ResumeTiming();
+    D.Selection->SetOne(D.Root);
+    Pump();
+  }
+  if (D.Eng()->GetSelCtrls()->Count() != 1) State.SkipWithError("the root is not selected alone");
+}
+BENCHMARK(BM_Deselect1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The grid over the whole form, without the controls: a root the size of the visible window,
 // and one with a 10,000 x 10,000 scroll range scrolled to its middle.

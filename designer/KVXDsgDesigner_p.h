@@ -18,6 +18,7 @@
 
 #include "model/KVXDsgModule.h"
 #include "model/KVXDsgObjects.h"
+#include "model/KVXHintHooks.h"
 #include "model/KVXInsEditorUtils.h"
 #include "model/KVXInsEditorWnds.h"
 #include "model/KVXSvcPvdr.h"
@@ -78,6 +79,9 @@ constexpr Integer HandleSize = 6;
 TPoint HandlePlace(const TRect& ABounds, TMouseHandlesMode AMode, TMouseHandlePos APos);
 // A control's lock set: the low word of its design information.
 TKVXDesignerLockMode LockOf(TControl* AControl);
+// The window a control's grab handles live in: that of its design parent (the panel's hosted
+// form for the root); nil while that window does not exist.
+HWND HandleParentWindow(TEngine* AEngine, TControl* AControl);
 // Each RGB channel (100 - APercent)% AFore and APercent% ABack, rounded half to even.
 TColor BlendColors(TColor AFore, TColor ABack, Integer APercent);
 
@@ -98,11 +102,17 @@ class TMouseHandleBase : public TCustomControl {
   TColor GetFillColor() const { return FColor; }
   TColor GetBorderColor() const { return FBorderColor; }
   TControl* GetControl() const;
+  // Nil while the handle waits in its parent window's pool.
   TSelCtrlItem* GetItem() const { return FSelCtrl; }
-  // Places, colours, shows or hides the handle (its position goes into the open batch).
-  void UpdateHandle();
+  // Places, colours, shows or hides the handle in AParentWnd, the window of its control's
+  // design parent (HandleParentWindow); its position goes into the open batch.
+  void UpdateHandle(HWND AParentWnd);
+  // The handle serves another selected control, or none (nil: it goes back to the pool).
+  void Attach(TSelCtrlItem* AItem, TMouseHandlePos APos);
   // The handle's index in the engine's handle list.
   size_t ListIndex = 0;
+  // The parent window whose pool holds the handle while it serves no control.
+  HWND PoolParent = nullptr;
 
  protected:
   // The control, the mode and whether the active colours apply.
@@ -145,7 +155,8 @@ class TRootMouseHandle : public TMouseHandleBase {
   bool FMouseDown = false;
 };
 
-// A selected control with its eight handles.
+// A selected control with its eight handles, each made the first time it must show (a multiple
+// selection shows only the corners).
 class TSelCtrlItem : public TObject {
   DECLARE_CLASS(TSelCtrlItem, TObject)
  public:
@@ -157,6 +168,7 @@ class TSelCtrlItem : public TObject {
   TControl* GetControl() const { return FControl; }
   TMouseHandlesMode GetMode() const { return FMode; }
   void SetMode(TMouseHandlesMode AValue, bool AUpdateHandles);
+  // Nil for a handle that never had to show.
   TMouseHandleBase* GetHandle(TMouseHandlePos APos) const { return FPoints[APos]; }
   void UpdateHandles();
   // The handle that started the resize under way.
@@ -210,6 +222,10 @@ class TSelCtrls : public TObject {
   // Re-positions the grab handles of one selected control (by index) or of all of them.
   void UpdateHandles(Integer AIndex);
   void UpdateAllHandles();
+  // The leaving items' handles hide in one batch, then the items go.
+  void FreeItems(const std::vector<TSelCtrlItem*>& AGone);
+  // The hidden handles kept for reuse in AParent's window (all windows for nil).
+  size_t PooledHandles(HWND AParent = nullptr) const;
 
   // -- Edit commands (KVXDsgEdit.cpp) ------------------------------------------------------------
   void Align(TKVXDesignerAlignType AHorzAlign, TKVXDesignerAlignType AVertAlign);
@@ -219,13 +235,23 @@ class TSelCtrls : public TObject {
 
   // -- Window-position batches, one per parent window --------------------------------------------
   void BeginDefer();
-  void DeferPos(HWND AParent, HWND AWnd, Integer AX, Integer AY, UINT AFlags);
+  void DeferPos(HWND AParent, HWND AWnd, Integer AX, Integer AY, UINT AFlags,
+                HWND AAfter = HWND_TOP);
   void EndDefer();
 
  private:
   friend class TSelCtrlItem;
+  friend class TMouseHandleBase;
   void Changed();
   void UpdateModes(bool AUpdateHandles);
+  // -- The handle pool: hidden handle windows kept per parent window, so that selecting again
+  // makes no windows. A pool goes with its parent window.
+  TMouseHandleBase* TakeHandle(TSelCtrlItem* AItem, TMouseHandlePos APos, HWND AParent);
+  void ReleaseHandle(TMouseHandleBase* AHandle);
+  // A pooled handle's window is being destroyed: so are the others of its parent window.
+  void PooledWindowGone(TMouseHandleBase* AHandle);
+  void FreeRetiredHandles(bool AAll);
+  void EmptyPool();
   struct TDeferItem {
     HWND Parent;
     HDWP DWP;
@@ -233,8 +259,26 @@ class TSelCtrls : public TObject {
 
   TEngine* FDEng;
   std::vector<TSelCtrlItem*> FItems;
+  // The selected controls sorted by address: a control that is not selected is found out without
+  // a walk through thousands of items.
+  std::vector<TControl*> FMembers;
   std::vector<TDeferItem> FDefers;
   bool FDeferOpen = false;
+  struct TPoolItem {
+    HWND Parent;
+    std::vector<TMouseHandleBase*> Handles;
+  };
+  // Few parent windows: a list is enough.
+  std::vector<TPoolItem> FPool;
+  // Pooled handles whose windows are going; freed once they are gone.
+  std::vector<TMouseHandleBase*> FRetired;
+  // Handles given back inside an update bracket, still to hide (by window: a pooled handle may
+  // be freed meanwhile).
+  struct TPendingHide {
+    HWND Parent;
+    HWND Wnd;
+  };
+  std::vector<TPendingHide> FPendingHides;
   TWinControl* FRootWinControl = nullptr;
   Integer FUpdateCount = 0;
   bool FChanged = false;
@@ -485,17 +529,60 @@ class TEngCompNotifier : public TComponent {
   TEngine* FEngine;
 };
 
-// The component hint of the design surface. FIXME: the hint window comes with the keyboard and
-// hint unit; until then no hint shows and the messages it is offered change nothing.
+class THintWindow;
+class TTimer;
+
+enum TEngHintTimerMode { tmShow, tmHide };
+
+// The design hint: a tooltip that names the component under the cursor after the hint pause, and
+// shows positions and sizes while a drag runs. While a component hint is shown the thread's
+// message hook offers it every retrieved message, so typing or clicking anywhere closes it.
 class TEngHint : public TObject {
   DECLARE_CLASS(TEngHint, TObject)
  public:
-  explicit TEngHint(TEngine* AEngine) : FEngine(AEngine) {}
-  // A message the design surface receives: hint-ending ones close the hint.
+  explicit TEngHint(TEngine* AEng) : FEng(AEng) {}
+  void AfterConstruction() override;
+  void Destroy() override;
+
+  // Shows AStr at the cursor, at once or after the hint pause; with AHideAfterPause it goes after
+  // the hint hide pause, with AUseHooks on hint-ending messages, and with ACheckControl only while
+  // that design control is under the cursor.
+  void ActivateHint(bool APauseBeforeShow, bool AHideAfterPause, bool AUseHooks,
+                    TControl* ACheckControl, const String& AStr);
+  void CancelHint();
+  // A message the thread retrieved: hint-ending ones close a hint that listens for them.
+  void IsHintMsg(TMsg& AMsg);
+  // A message the design surface receives, offered as the retrieved ones are.
   void CheckMessage(const TMessage& AMessage);
+  bool GetActive() const { return FActive; }
+  // The pending or shown hint's text and check control.
+  const String& GetStr() const { return FStr; }
+  TControl* GetCheckControl() const { return FCheckControl; }
+  TEngHintTimerMode GetTimerMode() const { return FTimerMode; }
+  bool TimerEnabled() const;
+  THintWindow* GetHintWindow() const { return FHintWindow; }
+  // A control is going: a hint waiting for it or shown for it goes too.
+  void ControlRemoved(TControl* AControl);
 
  private:
-  TEngine* FEngine;
+  void StartTimer(Integer AInterval, TEngHintTimerMode AMode);
+  void TimerTick(TObject* Sender);
+  void Show();
+  TKVXMessageHook Hook();
+  THintWindow* Window();
+
+  TTimer* FTimer = nullptr;
+  TEngHintTimerMode FTimerMode = tmShow;
+  bool FNeedStartHideTimer = false;
+  String FStr;
+  bool FActive = false;
+  TControl* FCheckControl = nullptr;
+  bool FUseHooks = false;
+  TEngine* FEng;
+  THintWindow* FHintWindow = nullptr;
+  // The hook holds exactly one entry for this hint while it is shown, however often it is
+  // replaced.
+  bool FHooked = false;
 };
 
 // [SECTION] TEngine -------------------------------------------------------------------------------
@@ -541,7 +628,8 @@ class TEngine : public TObject, public IDesignerHook {
   bool DesignFormFocused() const;
   // Aborts the drag under way.
   void CancelDrag();
-  // The engine's key commands. FIXME: stand-in until the keyboard unit; every key is used up.
+  // The engine's key commands: every keyboard message that reaches them is used up; key-downs
+  // move, resize, navigate, select and run the edit commands.
   void KeyCommand(TMessage& AMessage);
   // The mouse processing of the messages WM_MOUSEMOVE to 526 and the engine's own sizing and
   // cancel messages; true when the message is used up.
@@ -615,6 +703,13 @@ class TEngine : public TObject, public IDesignerHook {
   // The grid pattern follows the designer's grid and style elements.
   void GridChanged();
 
+  // -- Keys and hints ----------------------------------------------------------------------------
+  TEngHint* GetHint() const { return FHint; }
+  TControl* GetHintControl() const { return FHintControl; }
+  // A drag's position or size hint of AKind at the cursor; cancelled when the designer's Hints
+  // lack AKind.
+  void DragHint(TKVXDesignerHint AKind, const String& AText);
+
  private:
   friend class TEngCompNotifier;
   friend class TNonvisualControl;
@@ -657,6 +752,17 @@ class TEngine : public TObject, public IDesignerHook {
   HBRUSH FGridBrush = nullptr;
   Integer FGridHScrollPos = 0;
   Integer FGridVScrollPos = 0;
+
+  // -- Keys and hints ----------------------------------------------------------------------------
+  // The component hint of a mouse move that no drag takes.
+  void ComponentHint(TControl* ASender, bool AConsumed);
+  // The control Tab (forward) or Shift+Tab selects next; nil when none.
+  TControl* TabTarget(bool AForward);
+  // Shift (AResize) or Ctrl with an arrow: the selected siblings of the current control grow or
+  // move by one pixel.
+  void MoveOrResizeByKey(Word AKey, bool AResize);
+  // A plain arrow: the nearest control in its direction becomes the selection.
+  void NavigateByKey(Word AKey);
 };
 
 // [SECTION] Designer helpers ----------------------------------------------------------------------

@@ -160,7 +160,12 @@ void TEngine::Modified() {
 void TEngine::Notification(TPersistent* AnObject, TOperation Operation) {
   if (auto* C = dynamic_cast<TComponent*>(AnObject)) {
     if (auto* Ctrl = dynamic_cast<TControl*>(C)) {
-      if (Operation == opRemove) FSelCtrls->Remove(Ctrl);
+      if (Operation == opRemove) {
+        FSelCtrls->Remove(Ctrl);
+        // Neither the hint nor the next mouse move may compare against a control that is gone.
+        if (FHint) FHint->ControlRemoved(Ctrl);
+        if (FHintControl == Ctrl) FHintControl = nullptr;
+      }
     } else if (Operation == opInsert) {
       if (FDesigner->GetShowNonvisualComponents() && FDesigner->IsNonvisualComponentShown(C))
         CreateMarker(C);

@@ -6,6 +6,7 @@
 // [SECTION] The two kinds of handle
 // [SECTION] TSelCtrlItem
 // [SECTION] Position batches and handle updates
+// [SECTION] The handle pool
 // [SECTION] The engine's handle list
 
 #include "designer/KVXDsgDesigner_p.h"
@@ -50,6 +51,16 @@ TPoint HandlePlace(const TRect& ABounds, TMouseHandlesMode AMode, TMouseHandlePo
 TKVXDesignerLockMode LockOf(TControl* AControl) {
   if (!AControl) return {};
   return TKVXDesignerLockMode::FromBits(static_cast<UInt64>(AControl->GetDesignInfo()) & 0xFFFF);
+}
+
+HWND HandleParentWindow(TEngine* AEngine, TControl* AControl) {
+  if (TWinControl* P = AEngine->DesignParent(AControl))
+    return P->HandleAllocated() ? P->GetHandle() : nullptr;
+  if (AControl == AEngine->GetRootControl() && AEngine->GetDesignPanel()) {
+    TDesignPanelForm* Hosted = AEngine->GetDesignPanel()->GetForm();
+    if (Hosted && Hosted->HandleAllocated()) return Hosted->GetHandle();
+  }
+  return nullptr;
 }
 
 TColor BlendColors(TColor AFore, TColor ABack, Integer APercent) {
@@ -106,12 +117,21 @@ void TMouseHandleBase::AfterConstruction() {
 }
 
 void TMouseHandleBase::Destroy() {
-  FDEng->RemoveMouseHandle(this);
+  if (FSelCtrl) FDEng->RemoveMouseHandle(this);
   if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
   inherited::Destroy();
 }
 
-TControl* TMouseHandleBase::GetControl() const { return FSelCtrl->GetControl(); }
+void TMouseHandleBase::Attach(TSelCtrlItem* AItem, TMouseHandlePos APos) {
+  if (FSelCtrl) FDEng->RemoveMouseHandle(this);
+  FSelCtrl = AItem;
+  FPos = APos;
+  if (FSelCtrl) FDEng->AddMouseHandle(this);
+}
+
+TControl* TMouseHandleBase::GetControl() const {
+  return FSelCtrl ? FSelCtrl->GetControl() : nullptr;
+}
 
 void TMouseHandleBase::WndProc(TMessage& Message) {
   // The whole client area is painted: erasing first would only flicker.
@@ -119,7 +139,11 @@ void TMouseHandleBase::WndProc(TMessage& Message) {
     Message.Result = 1;
     return;
   }
+  // A pooled handle's window goes only with its parent window, and the pool with it.
+  if (Message.Msg == WM_NCDESTROY && !FSelCtrl)
+    if (TSelCtrls* Sel = FDEng->GetSelCtrls()) Sel->PooledWindowGone(this);
   inherited::WndProc(Message);
+  if (!FSelCtrl) return;
   switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -140,7 +164,7 @@ void TMouseHandleBase::Paint() {
   C->Rectangle(0, 0, HandleSize, HandleSize);
 }
 
-void TMouseHandleBase::UpdateHandle() {
+void TMouseHandleBase::UpdateHandle(HWND AParentWnd) {
   TControl* Control = nullptr;
   TMouseHandlesMode Mode = imNone;
   bool Active = false;
@@ -151,13 +175,7 @@ void TMouseHandleBase::UpdateHandle() {
   // the four corners' windows. Its colours are worked out when it first shows.
   if (!Show && !HandleAllocated()) return;
 
-  HWND ParentWnd = nullptr;
-  if (TWinControl* P = FDEng->DesignParent(Control)) {
-    if (P->HandleAllocated()) ParentWnd = P->GetHandle();
-  } else if (Control == FDEng->GetRootControl() && FDEng->GetDesignPanel()) {
-    TDesignPanelForm* Hosted = FDEng->GetDesignPanel()->GetForm();
-    if (Hosted && Hosted->HandleAllocated()) ParentWnd = Hosted->GetHandle();
-  }
+  const HWND ParentWnd = AParentWnd;
   if (!ParentWnd) return;
 
   const TRect Bounds{Control->GetLeft(), Control->GetTop(),
@@ -289,27 +307,36 @@ TSelCtrlItem::TSelCtrlItem(TSelCtrls* AOwner, TControl* AControl)
 void TSelCtrlItem::AfterConstruction() {
   inherited::AfterConstruction();
   TEngine* Eng = FSelCtrls->GetEngine();
-  const bool IsRoot = FControl == Eng->GetRootControl();
-  for (Integer P = ppTopLeft; P <= ppLeft; ++P) {
-    auto Pos = static_cast<TMouseHandlePos>(P);
-    FPoints[P] = IsRoot ? static_cast<TMouseHandleBase*>(TRootMouseHandle::Create(this, Pos))
-                        : TSelCtrlMouseHandle::Create(this, Pos);
-  }
+  // The root's handles show by the designer's options rather than by the mode: all eight are
+  // there from the start (there is one root).
+  if (FControl == Eng->GetRootControl())
+    for (Integer P = ppTopLeft; P <= ppLeft; ++P)
+      FPoints[P] = TRootMouseHandle::Create(this, static_cast<TMouseHandlePos>(P));
   Eng->WatchComponent(FControl);
   FSelCtrls->FItems.push_back(this);
+  auto& M = FSelCtrls->FMembers;
+  M.insert(std::lower_bound(M.begin(), M.end(), FControl), FControl);
   if (FSelCtrls->GetVisible() && FControl->GetParent())
     FControl->GetParent()->ShowControl(FControl);
   FSelCtrls->Changed();
 }
 
 void TSelCtrlItem::Destroy() {
+  // The handles go back to the pool before the change routine runs: the controls left behind
+  // take them rather than making windows of their own.
+  for (TMouseHandleBase*& H : FPoints) {
+    if (H) FSelCtrls->ReleaseHandle(H);
+    H = nullptr;
+  }
   auto& Items = FSelCtrls->FItems;
   auto It = std::find(Items.begin(), Items.end(), this);
   if (It != Items.end()) {
     Items.erase(It);
+    auto& M = FSelCtrls->FMembers;
+    auto MIt = std::lower_bound(M.begin(), M.end(), FControl);
+    if (MIt != M.end() && *MIt == FControl) M.erase(MIt);
     FSelCtrls->Changed();
   }
-  for (TMouseHandleBase*& H : FPoints) FreeAndNil(H);
   inherited::Destroy();
 }
 
@@ -320,8 +347,14 @@ void TSelCtrlItem::SetMode(TMouseHandlesMode AValue, bool AUpdateHandles) {
 }
 
 void TSelCtrlItem::UpdateHandles() {
-  for (TMouseHandleBase* H : FPoints)
-    if (H) H->UpdateHandle();
+  const HWND Parent = HandleParentWindow(FSelCtrls->GetEngine(), FControl);
+  for (Integer P = ppTopLeft; P <= ppLeft; ++P) {
+    if (!FPoints[P]) {
+      if (FMode != imSizeable && (FMode != imMultiSelect || P % 2 != 0)) continue;
+      FPoints[P] = FSelCtrls->TakeHandle(this, static_cast<TMouseHandlePos>(P), Parent);
+    }
+    FPoints[P]->UpdateHandle(Parent);
+  }
 }
 
 // [SECTION] Position batches and handle updates ---------------------------------------------------
@@ -332,10 +365,11 @@ void TSelCtrls::BeginDefer() {
   FDeferOpen = true;
 }
 
-void TSelCtrls::DeferPos(HWND AParent, HWND AWnd, Integer AX, Integer AY, UINT AFlags) {
+void TSelCtrls::DeferPos(HWND AParent, HWND AWnd, Integer AX, Integer AY, UINT AFlags,
+                         HWND AAfter) {
   const UINT Flags = AFlags | SWP_NOSIZE | SWP_NOACTIVATE;
   if (!FDeferOpen) {
-    if (!SetWindowPos(AWnd, HWND_TOP, AX, AY, 0, 0, Flags)) RaiseLastOSError();
+    if (!SetWindowPos(AWnd, AAfter, AX, AY, 0, 0, Flags)) RaiseLastOSError();
     return;
   }
   auto It = std::find_if(FDefers.begin(), FDefers.end(),
@@ -346,7 +380,7 @@ void TSelCtrls::DeferPos(HWND AParent, HWND AWnd, Integer AX, Integer AY, UINT A
     FDefers.push_back(TDeferItem{AParent, H});
     It = FDefers.end() - 1;
   }
-  HDWP H = DeferWindowPos(It->DWP, AWnd, HWND_TOP, AX, AY, 0, 0, Flags);
+  HDWP H = DeferWindowPos(It->DWP, AWnd, AAfter, AX, AY, 0, 0, Flags);
   if (!H) RaiseLastOSError();
   It->DWP = H;
 }
@@ -381,15 +415,102 @@ void TSelCtrls::UpdateHandles(Integer AIndex) {
 void TSelCtrls::UpdateAllHandles() {
   BeginDefer();
   try {
-    // A copy: a handle made while updating joins the list.
-    std::vector<TMouseHandleBase*> Handles = FDEng->GetMouseHandles();
-    for (TMouseHandleBase* H : Handles) H->UpdateHandle();
+    // Through the items, not the handle list: a handle that never showed is not made yet.
+    const std::vector<TSelCtrlItem*> Items = FItems;
+    for (TSelCtrlItem* It : Items) It->UpdateHandles();
+    // The handles given back inside an update bracket hide now, after the items took theirs.
+    // A handle taken again meanwhile, or gone with its parent window, is left alone.
+    std::vector<TPendingHide> Hides;
+    Hides.swap(FPendingHides);
+    for (const TPendingHide& P : Hides) {
+      auto* H = dynamic_cast<TMouseHandleBase*>(FindControl(P.Wnd));
+      if (H && !H->GetItem())
+        DeferPos(P.Parent, P.Wnd, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE, HWND_BOTTOM);
+    }
   } catch (...) {
     FDefers.clear();
     FDeferOpen = false;
     throw;
   }
   EndDefer();
+}
+
+// [SECTION] The handle pool -----------------------------------------------------------------------
+
+TMouseHandleBase* TSelCtrls::TakeHandle(TSelCtrlItem* AItem, TMouseHandlePos APos, HWND AParent) {
+  FreeRetiredHandles(false);
+  auto It = std::find_if(FPool.begin(), FPool.end(),
+                         [AParent](const TPoolItem& P) { return P.Parent == AParent; });
+  if (!AParent || It == FPool.end() || It->Handles.empty())
+    return TSelCtrlMouseHandle::Create(AItem, APos);
+  TMouseHandleBase* H = It->Handles.back();
+  It->Handles.pop_back();
+  H->Attach(AItem, APos);
+  return H;
+}
+
+void TSelCtrls::ReleaseHandle(TMouseHandleBase* AHandle) {
+  // The root's handles are not pooled: the root has one set, made with its item.
+  if (FDestroying || !AHandle->HandleAllocated() || dynamic_cast<TRootMouseHandle*>(AHandle)) {
+    AHandle->Free();
+    return;
+  }
+  const HWND Wnd = AHandle->GetHandle();
+  const HWND Parent = GetParent(Wnd);
+  if (!Parent) {
+    AHandle->Free();
+    return;
+  }
+  // Hidden and below every sibling: the pool stays out of the controls' window order. Inside an
+  // update bracket the hiding waits for the batch that ends it: one by one, each hidden handle
+  // would have its parent repaint what it uncovers on its own.
+  if (FUpdateCount > 0 && !FDeferOpen)
+    FPendingHides.push_back(TPendingHide{Parent, Wnd});
+  else
+    DeferPos(Parent, Wnd, 0, 0, SWP_HIDEWINDOW | SWP_NOMOVE, HWND_BOTTOM);
+  AHandle->Attach(nullptr, AHandle->GetPos());
+  AHandle->PoolParent = Parent;
+  auto It = std::find_if(FPool.begin(), FPool.end(),
+                         [Parent](const TPoolItem& P) { return P.Parent == Parent; });
+  if (It == FPool.end()) {
+    FPool.push_back(TPoolItem{Parent, {}});
+    It = FPool.end() - 1;
+  }
+  It->Handles.push_back(AHandle);
+}
+
+void TSelCtrls::PooledWindowGone(TMouseHandleBase* AHandle) {
+  // The window is still there while this runs: its parent is what is being destroyed, and with
+  // it every window of that pool. The objects are freed once their windows are gone.
+  const HWND Parent = AHandle->PoolParent;
+  auto It = std::find_if(FPool.begin(), FPool.end(),
+                         [Parent](const TPoolItem& P) { return P.Parent == Parent; });
+  if (It == FPool.end()) return;
+  FRetired.insert(FRetired.end(), It->Handles.begin(), It->Handles.end());
+  FPool.erase(It);
+}
+
+void TSelCtrls::FreeRetiredHandles(bool AAll) {
+  if (FRetired.empty()) return;
+  std::vector<TMouseHandleBase*> Keep;
+  std::vector<TMouseHandleBase*> Gone;
+  for (TMouseHandleBase* H : FRetired) (AAll || !H->HandleAllocated() ? Gone : Keep).push_back(H);
+  FRetired.swap(Keep);
+  for (TMouseHandleBase* H : Gone) H->Free();
+}
+
+void TSelCtrls::EmptyPool() {
+  FPendingHides.clear();
+  for (TPoolItem& P : FPool) FRetired.insert(FRetired.end(), P.Handles.begin(), P.Handles.end());
+  FPool.clear();
+  FreeRetiredHandles(true);
+}
+
+size_t TSelCtrls::PooledHandles(HWND AParent) const {
+  size_t N = 0;
+  for (const TPoolItem& P : FPool)
+    if (!AParent || P.Parent == AParent) N += P.Handles.size();
+  return N;
 }
 
 // [SECTION] The engine's handle list --------------------------------------------------------------

@@ -10,6 +10,7 @@
 // [SECTION] Resize
 // [SECTION] Insert
 // [SECTION] The engine's mouse processing
+// [SECTION] Hints
 
 #include "designer/KVXDsgDesigner_p.h"
 
@@ -45,6 +46,16 @@ TPoint CursorPos() {
   POINT P{};
   GetCursorPos(&P);
   return TPoint{P.x, P.y};
+}
+
+// The Left and Top a moved group would get.
+void PositionHint(TEngine* AEng, TPoint AMinLeftTop, TPoint AOffset) {
+  AEng->DragHint(dhMove, Format("%d, %d", {AMinLeftTop.x + AOffset.x, AMinLeftTop.y + AOffset.y}));
+}
+
+// The width and height of a resize or insertion outline.
+void SizeHint(TEngine* AEng, TKVXDesignerHint AKind, const TRect& ARect) {
+  AEng->DragHint(AKind, Format("%d x %d", {ARect.right - ARect.left, ARect.bottom - ARect.top}));
 }
 
 TRect ScreenClientRect(TWinControl* AControl) {
@@ -162,6 +173,7 @@ void TEngDrawHandler::AfterConstruction() {
   inherited::AfterConstruction();
   FCanvas = TEngCanvas::Create(FDEng);
   FCanvas->SetWinControl(FControlToDrawOn);
+  FDEng->GetHint()->CancelHint();
   // Pending paints would land on the feedback and spoil its erasing.
   TCustomForm* Form = FDEng->GetForm();
   if (Form->HandleAllocated())
@@ -418,6 +430,7 @@ void TEngMoveHandler::StartDraw() {
   FStartClientCursorPos = ClientCursor(FVirtCursor);
   ComputeLines();
   DrawAll();
+  PositionHint(FDEng, FMinLeftTop, FOffset);
 }
 
 void TEngMoveHandler::UpdateDraw() {
@@ -428,9 +441,13 @@ void TEngMoveHandler::UpdateDraw() {
   ComputeLines();
   DrawAll();
   FCanvas->Unlock();
+  PositionHint(FDEng, FMinLeftTop, FOffset);
 }
 
-void TEngMoveHandler::StopDraw() { DrawAll(); }
+void TEngMoveHandler::StopDraw() {
+  FDEng->GetHint()->CancelHint();
+  DrawAll();
+}
 
 void TEngMoveHandler::XorFeedback() { DrawAll(); }
 
@@ -524,6 +541,7 @@ void TEngResizeHandler::StartDraw() {
   FOffset = TPoint{0, 0};
   ComputeLines();
   DrawAll();
+  if (FControl) SizeHint(FDEng, dhSize, Resized(FOffset));
 }
 
 void TEngResizeHandler::UpdateDraw() {
@@ -534,9 +552,13 @@ void TEngResizeHandler::UpdateDraw() {
   ComputeLines();
   DrawAll();
   FCanvas->Unlock();
+  if (FControl) SizeHint(FDEng, dhSize, Resized(FOffset));
 }
 
-void TEngResizeHandler::StopDraw() { DrawAll(); }
+void TEngResizeHandler::StopDraw() {
+  FDEng->GetHint()->CancelHint();
+  DrawAll();
+}
 
 void TEngResizeHandler::XorFeedback() { DrawAll(); }
 
@@ -579,9 +601,13 @@ void TEngInsertHandler::UpdateDraw() {
   FCanvas->DrawOutline(Rect(FOffset));
   FDrawn = true;
   FCanvas->Unlock();
+  SizeHint(FDEng, dhInsert, Rect(FOffset));
 }
 
-void TEngInsertHandler::StopDraw() { XorFeedback(); }
+void TEngInsertHandler::StopDraw() {
+  FDEng->GetHint()->CancelHint();
+  XorFeedback();
+}
 
 void TEngInsertHandler::XorFeedback() {
   if (FDrawn) FCanvas->DrawOutline(Rect(FOffset));
@@ -734,7 +760,10 @@ bool TEngine::MouseProcessing(TControl* ASender, TMessage& AMessage) {
   }
   switch (Msg) {
     case WM_MOUSEMOVE:
-      if (Dragging) FDrawHandler->MoveDraw();
+      if (Dragging)
+        FDrawHandler->MoveDraw();
+      else
+        ComponentHint(ASender, Consumed);
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -830,6 +859,40 @@ void TEngine::MousePress(TControl* ASender, TMessage& AMessage, bool AConsumed) 
     }
   }
   SelectExactly(L);
+}
+
+// [SECTION] Hints ---------------------------------------------------------------------------------
+
+void TEngine::DragHint(TKVXDesignerHint AKind, const String& AText) {
+  // The hint moves with the cursor and takes the new text in place: hiding and showing it again
+  // on every mouse move would make it flicker.
+  if (FDesigner->GetHints().Contains(AKind))
+    FHint->ActivateHint(false, false, false, nullptr, AText);
+  else
+    FHint->CancelHint();
+}
+
+void TEngine::ComponentHint(TControl* ASender, bool AConsumed) {
+  TControl* T = FindDesignControl(ASender);
+  if (!T) return;
+  if (T == FRoot || T == FForm || !AConsumed) {
+    FHint->CancelHint();
+  } else if (T != FHintControl) {
+    if (FDesigner->GetHints().Contains(dhComponent)) {
+      TComponent* Comp = ComponentOf(T);
+      String Text = Format("%s: %s", {Comp->GetName(), String(Comp->ClassName())});
+      FDesigner->DoComponentHint(Comp, Text);
+      // The first hint waits for the pause; moving on to another component while one is shown
+      // replaces it at once.
+      if (!Text.empty())
+        FHint->ActivateHint(!FHint->GetActive(), true, true, T, Text);
+      else
+        FHint->CancelHint();
+    } else {
+      FHint->CancelHint();
+    }
+  }
+  FHintControl = AConsumed ? T : nullptr;
 }
 
 DEFINE_CLASS(TEngCanvas, "KVXDsgDesigner") {}

@@ -9,6 +9,7 @@
 #include "designer/KVXDsgDesigner_p.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -101,12 +102,14 @@ void TEngine::ClearAllLocks() {
 void TSelCtrls::Destroy() {
   FDestroying = true;
   while (!FItems.empty()) FItems.back()->Free();
+  EmptyPool();
   inherited::Destroy();
 }
 
 TComponent* TSelCtrls::GetComp(Integer AIndex) const { return FDEng->ComponentOf(Items(AIndex)); }
 
 Integer TSelCtrls::IndexOf(TControl* AControl) const {
+  if (!std::binary_search(FMembers.begin(), FMembers.end(), AControl)) return -1;
   for (size_t I = 0; I < FItems.size(); ++I)
     if (FItems[I]->GetControl() == AControl) return static_cast<Integer>(I);
   return -1;
@@ -139,25 +142,35 @@ void TSelCtrls::ClearExcept(TControl* AControl) {
     std::vector<TSelCtrlItem*> Gone;
     for (TSelCtrlItem* It : FItems)
       if (It->GetControl() != AControl) Gone.push_back(It);
-    if (!Gone.empty()) {
-      // The handles of the leaving controls hide in one batch before their windows go.
-      BeginDefer();
-      try {
-        for (TSelCtrlItem* It : Gone) It->SetMode(imNone, true);
-      } catch (...) {
-        FDefers.clear();
-        FDeferOpen = false;
-        throw;
-      }
-      EndDefer();
-      for (TSelCtrlItem* It : Gone) It->Free();
-    }
+    FreeItems(Gone);
     if (!FItems.empty()) {
       if (FVisible && !FDEng->IsMarker(AControl) && AControl->GetParent())
         AControl->GetParent()->ShowControl(AControl);
     } else if (AControl) {
       Add(AControl);
     }
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TSelCtrls::FreeItems(const std::vector<TSelCtrlItem*>& AGone) {
+  if (AGone.empty()) return;
+  BeginUpdate();
+  try {
+    // One batch hides every leaving handle: hidden one by one, each would have its parent
+    // repaint what it uncovers on its own.
+    BeginDefer();
+    try {
+      for (TSelCtrlItem* It : AGone) It->Free();
+    } catch (...) {
+      FDefers.clear();
+      FDeferOpen = false;
+      throw;
+    }
+    EndDefer();
   } catch (...) {
     EndUpdate();
     throw;
@@ -206,6 +219,7 @@ void TSelCtrls::Changed() {
     return;
   }
   FChanged = false;
+  FreeRetiredHandles(false);
   if (!FDestroying) {
     UpdateModes(false);
     UpdateAllHandles();
@@ -230,6 +244,8 @@ void TSelCtrls::SetVisible(bool AValue) {
 void TSelCtrls::SetRootControl(TWinControl* AValue) {
   if (FRootWinControl == AValue) return;
   FRootWinControl = AValue;
+  // The set leaves no hidden windows in a root that is no longer designed.
+  if (!AValue) EmptyPool();
   UpdateModes(false);
   UpdateAllHandles();
 }
@@ -257,17 +273,19 @@ void TEngine::PullSelection() {
   TListHolder L;
   Selection->GetComps(L.List);
   std::vector<TControl*> Wanted;
-  for (Integer I = L.List->GetCount() - 1; I >= 0; --I) {
+  for (Integer I = 0; I < L.List->GetCount(); ++I) {
     auto* C = static_cast<TComponent*>(static_cast<TObject*>(L.List->Get(I)));
     auto* Ctrl = dynamic_cast<TControl*>(C);
     if (Ctrl ? !IsSelectable(Ctrl) : !ControlOf(C)) continue;
-    Wanted.insert(Wanted.begin(), RequireControlOf(C));
+    Wanted.push_back(RequireControlOf(C));
   }
   FSelCtrls->BeginUpdate();
   try {
-    for (Integer I = FSelCtrls->Count() - 1; I >= 0; --I)
-      if (std::find(Wanted.begin(), Wanted.end(), FSelCtrls->Items(I)) == Wanted.end())
-        FSelCtrls->Delete(I);
+    std::unordered_set<TControl*> Keep(Wanted.begin(), Wanted.end());
+    std::vector<TSelCtrlItem*> Gone;
+    for (Integer I = 0; I < FSelCtrls->Count(); ++I)
+      if (!Keep.count(FSelCtrls->Items(I))) Gone.push_back(FSelCtrls->Item(I));
+    FSelCtrls->FreeItems(Gone);
     for (TControl* C : Wanted)
       if (FSelCtrls->IndexOf(C) < 0) FSelCtrls->Add(C);
   } catch (...) {

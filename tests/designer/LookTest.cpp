@@ -1,8 +1,10 @@
 // Pictures of the design surface for people to look at: a multiple selection, a move with its
-// alignment lines and a rubber band (written to docs/ with FW_UPDATE_DOCS_PICTURES set).
+// alignment lines, a rubber band and the size hint of a resize (written to docs/ with
+// FW_UPDATE_DOCS_PICTURES set).
 
 #include "DesignerTestSupport.h"
 
+#include "controls/HintWindow.h"
 #include "controls/Timer.h"
 #include "designer/KVXDsgDesigner_p.h"
 #include "stdctrls/Button.h"
@@ -111,6 +113,26 @@ TEST_F(DesignLookTest, ThePicturesOfASelectionAMoveAndARubberBand) {
   TestMouseUp(RootWnd(), POINT{200, 100});
   // The band touched the group box and both buttons.
   EXPECT_EQ(Designer->GetEngine()->GetSelCtrls()->Count(), 3);
+}
+
+TEST_F(DesignLookTest, ThePictureOfASizeHint) {
+  // OK widened by its bottom-right handle: the hint under the cursor tells the outline's size.
+  Selection->SetOne(OK);
+  TestPump();
+  TEngine* Eng = Designer->GetEngine();
+  HWND H = Eng->GetSelCtrls()->Item(0)->GetHandle(ppBottomRight)->GetHandle();
+  POINT Start = TestToScreen(H, POINT{3, 3});
+  TestScreen().AdvanceClock(1000);
+  TestMouseDown(nullptr, Start);
+  TestMouseMove(nullptr, POINT{Start.x + 1, Start.y});
+  TestMouseMove(nullptr, POINT{Start.x + 40, Start.y + 16});
+  ASSERT_NE(Eng->GetDrawHandler(), nullptr);
+  ASSERT_TRUE(Eng->GetHint()->GetActive());
+  EXPECT_EQ(Eng->GetHint()->GetHintWindow()->GetCaption(), "115 x 41");
+  Save("look-size-hint.png");
+  Root->Perform(WM_CANCELMODE);
+  TestPump();
+  EXPECT_FALSE(Eng->GetHint()->GetActive());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The selection set and its grab handles: the handle windows' places (straddling for one control,
 // inside the corners for several), their colours by focus and lock, the root's handles and
-// resizing the root by them, and the set's mirror in the designer's Selection list.
+// resizing the root by them, the set's mirror in the designer's Selection list, the handle
+// windows kept for reuse, and revealing a selected control on a hidden tab sheet.
 
 #include "DesignerTestSupport.h"
 
 #include "designer/KVXDsgDesigner_p.h"
+#include "stdctrls/PageControl.h"
 
 namespace {
 
@@ -273,6 +275,177 @@ TEST_F(SelectionTest, TheSetMirrorsTheSelectionListBothWays) {
   Box = nullptr;
   EXPECT_EQ(Sel()->Count(), 0);
   EXPECT_EQ(Eng()->GetMouseHandles().size(), HandlesBefore - 8);
+}
+
+// The grab-handle windows among a window's children, shown or hidden.
+struct THandleWindows {
+  int Shown = 0;
+  int Hidden = 0;
+  friend bool operator==(const THandleWindows& A, const THandleWindows& B) {
+    return A.Shown == B.Shown && A.Hidden == B.Hidden;
+  }
+  friend std::ostream& operator<<(std::ostream& AOut, const THandleWindows& A) {
+    return AOut << A.Shown << " shown, " << A.Hidden << " hidden";
+  }
+};
+
+THandleWindows HandleWindowsIn(HWND AParent) {
+  THandleWindows R;
+  for (HWND W = GetWindow(AParent, GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT)) {
+    if (!dynamic_cast<TMouseHandleBase*>(FindControl(W))) continue;
+    ++((GetWindowLong(W, GWL_STYLE) & WS_VISIBLE) ? R.Shown : R.Hidden);
+  }
+  return R;
+}
+
+TEST_F(SelectionTest, HandleWindowsAreKeptForReuseAndGoWithTheirParentWindow) {
+  // A container with two controls of its own: their handles live in its window.
+  TRecBox* Holder = TRecBox::Create(Root);
+  Holder->SetName("Holder");
+  Holder->SetParent(Root);
+  Holder->SetBounds(200, 180, 150, 80);
+  TRecBox* Inner[2] = {TRecBox::Create(Root), TRecBox::Create(Root)};
+  for (int I = 0; I < 2; ++I) {
+    Inner[I]->SetName("Inner" + std::to_string(I + 1));
+    Inner[I]->SetParent(Holder);
+    Inner[I]->SetBounds(10 + 60 * I, 10, 40, 30);
+  }
+  TRecBox* Spare[2] = {TRecBox::Create(Root), TRecBox::Create(Root)};
+  for (int I = 0; I < 2; ++I) {
+    Spare[I]->SetName("Spare" + std::to_string(I + 1));
+    Spare[I]->SetParent(Root);
+    Spare[I]->SetBounds(20 + 60 * I, 240, 40, 30);
+  }
+  TestPump();
+  const HWND RootWnd = Root->GetHandle();
+  const HWND HolderWnd = Holder->GetHandle();
+  const auto Select = [&](auto... AItems) {
+    TList* L = TList::Create();
+    (L->Add(static_cast<TComponent*>(AItems)), ...);
+    Selection->SetItems(L);
+    L->Free();
+    TestPump();
+  };
+  struct TStep {
+    const char* What;
+    std::function<void()> Act;
+    THandleWindows InRoot;
+    THandleWindows InHolder;
+    size_t Pooled;  // hidden handles kept, all windows
+  };
+  const TStep Steps[] = {
+      // Several controls show their corners only: the four others are not even made.
+      {"two selected", [&] { Select(Box, Box2); }, {8, 0}, {0, 0}, 0},
+      // Box2's corners become Box's sides.
+      {"one of them", [&] { Selection->SetOne(Box); }, {8, 0}, {0, 0}, 0},
+      {"the root", [&] { Selection->SetOne(Root); }, {0, 8}, {0, 0}, 8},
+      {"the two again", [&] { Select(Box, Box2); }, {8, 0}, {0, 0}, 0},
+      {"two in the holder", [&] { Select(Inner[0], Inner[1]); }, {0, 8}, {8, 0}, 8},
+      {"a selected control freed",
+       [&] {
+         Inner[1]->Free();
+         Inner[1] = nullptr;
+         TestPump();
+       },
+       {0, 8},
+       {8, 0},
+       8},
+      // Box takes four of the root's hidden handles; Inner1 hides its sides.
+      {"Box and the holder's control", [&] { Select(Box, Inner[0]); }, {4, 4}, {4, 4}, 4},
+      {"Box alone", [&] { Selection->SetOne(Box); }, {8, 0}, {0, 8}, 8},
+      {"Box2 and the holder's control", [&] { Select(Box2, Inner[0]); }, {4, 4}, {4, 4}, 8},
+      // Its window takes the hidden handles and those of the selected control with it.
+      {"the holder freed, a selected control and hidden handles in it",
+       [&] {
+         Holder->Free();
+         Holder = nullptr;
+         Inner[0] = nullptr;
+         TestPump();
+       },
+       {8, 0},
+       {0, 0},
+       0},
+      {"one in the root again", [&] { Selection->SetOne(Box); }, {8, 0}, {0, 0}, 0},
+      // Freed inside an update bracket, the two hide their handles when it ends.
+      {"two selected and freed together",
+       [&] {
+         Select(Spare[0], Spare[1]);
+         Sel()->BeginUpdate();
+         for (TRecBox*& C : Spare) {
+           C->Free();
+           C = nullptr;
+         }
+         EXPECT_EQ(HandleWindowsIn(RootWnd), (THandleWindows{8, 0}));
+         Sel()->EndUpdate();
+         TestPump();
+       },
+       {0, 8},
+       {0, 0},
+       8},
+  };
+  for (const TStep& Step : Steps) {
+    SCOPED_TRACE(Step.What);
+    Step.Act();
+    EXPECT_EQ(HandleWindowsIn(RootWnd), Step.InRoot);
+    if (Holder) {
+      EXPECT_EQ(HandleWindowsIn(HolderWnd), Step.InHolder);
+    }
+    EXPECT_EQ(Sel()->PooledHandles(), Step.Pooled);
+    // Only the handles of selected controls are in the engine's list.
+    size_t Made = 0;
+    for (Integer I = 0; I < Sel()->Count(); ++I)
+      for (Integer P = ppTopLeft; P <= ppLeft; ++P)
+        if (Sel()->Item(I)->GetHandle(static_cast<TMouseHandlePos>(P))) ++Made;
+    EXPECT_EQ(Eng()->GetMouseHandles().size(), Made);
+  }
+  // A handle taken from the pool serves its new control.
+  Selection->SetOne(Box);
+  TestPump();
+  EXPECT_EQ(HandleWindowsIn(RootWnd), (THandleWindows{8, 0}));
+  EXPECT_EQ(Sel()->Item(0)->GetHandle(ppTop)->GetItem(), Sel()->Item(0));
+  EXPECT_EQ(Sel()->Item(0)->GetHandle(ppTop)->GetControl(), Box);
+  // The designer going leaves no handle window behind.
+  Designer->SetActive(false);
+  TestPump();
+  EXPECT_EQ(HandleWindowsIn(RootWnd), (THandleWindows{0, 0}));
+}
+
+TEST_F(SelectionTest, SelectingAControlOnAHiddenSheetSwitchesToItsSheet) {
+  TPageControl* Pages = TPageControl::Create(Root);
+  Pages->SetName("Pages");
+  Pages->SetParent(Root);
+  Pages->SetBounds(10, 150, 300, 120);
+  TTabSheet* Sheets[2];
+  for (int I = 0; I < 2; ++I) {
+    Sheets[I] = TTabSheet::Create(Root);
+    Sheets[I]->SetName("Sheet" + std::to_string(I + 1));
+    Sheets[I]->SetPageControl(Pages);
+  }
+  TRecBox* OnSecond = TRecBox::Create(Root);
+  OnSecond->SetName("OnSecond");
+  OnSecond->SetParent(Sheets[1]);
+  OnSecond->SetBounds(20, 20, 50, 30);
+  const struct {
+    const char* What;
+    std::function<void()> Select;
+  } Rows[] = {
+      {"through the Selection list", [&] { Selection->SetOne(OnSecond); }},
+      // Already selected, it is left alone selected and revealed again.
+      {"left alone selected", [&] { Sel()->ClearExcept(OnSecond); }},
+  };
+  for (const auto& Row : Rows) {
+    SCOPED_TRACE(Row.What);
+    Pages->SetActivePage(Sheets[0]);
+    TestPump();
+    ASSERT_FALSE(IsWindowVisible(OnSecond->GetHandle()));
+    Row.Select();
+    TestPump();
+    EXPECT_EQ(Pages->GetActivePage(), Sheets[1]);
+    EXPECT_TRUE(IsWindowVisible(OnSecond->GetHandle()));
+    TMouseHandleBase* H = HandleOf(OnSecond, ppTopLeft);
+    ASSERT_TRUE(Shown(H));
+    EXPECT_EQ(GetParent(H->GetHandle()), Sheets[1]->GetHandle());
+  }
 }
 
 TEST(HandleColours, BlendRoundsHalvesToEven) {
