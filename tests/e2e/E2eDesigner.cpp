@@ -10,10 +10,17 @@
 //   component NAME CLASS L T W H   the design root gained a component (root client bounds)
 //   selected NAME...               the designer's selection changed (none: empty)
 //   pixels ...                     answer to the command "probe" (see LogPixels)
+//   copied N                       answer to "copy": the selection went to the system clipboard
+//                                  (N: whether the designer allowed it)
+//   clipboard registered N text N  before a paste: which of the designer's two forms are offered
+//   pasted N NAME...               answer to "paste": whether the designer could paste, and the
+//                                  selection afterwards (the pasted components)
 //   exit N                         the program ends with status N
-// The script writes a command ("probe" or "quit") into COMMAND-FILE; the program takes it away.
+// The script writes a command ("probe", "copy", "paste" or "quit") into COMMAND-FILE; the program
+// takes it away.
 
 #include "controls/Application.h"
+#include "designer/KVXDsgDesigner.h"
 #include "ide/KVXIdeCompPltte.h"
 #include "model/KVXDsgModule.h"
 #include "model/KVXDsgObjects.h"
@@ -101,6 +108,8 @@ void LogPixels() {
       Hex(At(40 + 25, 48 + 24)));
 }
 
+String SelectedNames();
+
 // Reports what changed since the last look: the window shown, the palette's choice, new
 // components on the root, the selection.
 void Watch() {
@@ -137,13 +146,7 @@ void Watch() {
                {C->GetName(), C->ClassName(), Ctl ? Ctl->GetLeft() : -1, Ctl ? Ctl->GetTop() : -1,
                 Ctl ? Ctl->GetWidth() : -1, Ctl ? Ctl->GetHeight() : -1}));
   }
-  const TKVXDesignObjects* Sel = GMain->KVXDesignObjects2;
-  String Selected;
-  for (Integer I = 0; I < Sel->GetCount(); ++I) {
-    auto* C = dynamic_cast<TComponent*>(Sel->GetItem(I));
-    Selected += (Selected.empty() ? "" : " ") + (C ? C->GetName() : String("?"));
-  }
-  if (Selected.empty()) Selected = "none";
+  const String Selected = SelectedNames();
   if (Selected != GSelected) {
     GSelected = Selected;
     Log("selected " + Selected);
@@ -160,12 +163,47 @@ String TakeCommand() {
   return Line;
 }
 
+String SelectedNames() {
+  const TKVXDesignObjects* Sel = GMain->KVXDesignObjects2;
+  String Result;
+  for (Integer I = 0; I < Sel->GetCount(); ++I) {
+    auto* C = dynamic_cast<TComponent*>(Sel->GetItem(I));
+    Result += (Result.empty() ? "" : " ") + (C ? C->GetName() : String("?"));
+  }
+  return Result.empty() ? String("none") : Result;
+}
+
+// The designer's own commands, as its menus and keys would call them.
+void Copy() {
+  TKVXDesigner* D = GMain->KVXDesigner1;
+  const bool Can = D->CanCopyToClipboard();
+  D->CopyToClipboard();
+  Log(Format("copied %d", {int(Can)}));
+}
+
+void Paste() {
+  TKVXDesigner* D = GMain->KVXDesigner1;
+  // Onto the form itself.
+  GMain->KVXDesignObjects2->SetOne(Root());
+  Log(Format("clipboard registered %d text %d",
+             {int(IsClipboardFormatAvailable(D->ClipboardFormatId()) != FALSE),
+              int(IsClipboardFormatAvailable(CF_TEXT) != FALSE)}));
+  const bool Can = D->CanPasteFromClipboard();
+  D->PasteFromClipboard();
+  Watch();
+  Log(Format("pasted %d %s", {int(Can), SelectedNames()}));
+}
+
 void WatchTimer(HWND, UINT, UINT_PTR, DWORD) {
   try {
     Watch();
     const String Command = TakeCommand();
     if (Command == "probe")
       LogPixels();
+    else if (Command == "copy")
+      Copy();
+    else if (Command == "paste")
+      Paste();
     else if (Command == "quit" || GetTickCount() - GStart > SafetyMs)
       GMain->Close();
     else if (!Command.empty())

@@ -4,6 +4,9 @@
 #   run-e2e.sh clipboard PROGRAM   a registered clipboard format travels between two processes
 #   run-e2e.sh designer PROGRAM    the main window inserts a button picked on the palette where the
 #                                  design form is clicked, and the desktop shows it
+#   run-e2e.sh designer-clipboard PROGRAM
+#                                  one main window copies a button designed with the mouse, a
+#                                  second process pastes it onto its own form and finds it there
 # Exit 0: passed; 1: failed; 77: Xvfb or xdotool missing (skipped).
 set -u
 
@@ -212,6 +215,45 @@ case "$scenario" in
     send quit
     expect app '^exit 0$'
     finish "$app" app
+    ;;
+  designer-clipboard)
+    # send FILE WORD: hands one program a command; the file appears whole or not at all.
+    send() {
+      printf '%s\n' "$2" >"$1.new" && mv "$1.new" "$1"
+    }
+    start copier "$work/copier.cmd"
+    copier=$last_pid
+    wait_for "$work/copier.log" '^ready ' 15 || fail "copier: the main window did not show"
+    read -r _ _ px py _ dx dy < <(grep '^ready ' "$work/copier.log")
+    xdotool mousemove "$px" "$py" click 1
+    expect copier '^armed TButton$'
+    xdotool mousemove "$dx" "$dy" click 1
+    expect copier '^selected Button1$'
+    grep -qx 'component Button1 TButton 40 48 75 25' "$work/copier.log" ||
+      fail "the designed button: $(grep '^component ' "$work/copier.log")"
+    send "$work/copier.cmd" copy
+    expect copier '^copied 1$'
+    # The second program starts after the copy: the clipboard's owner is the first one, alive.
+    start paster "$work/paster.cmd"
+    paster=$last_pid
+    wait_for "$work/paster.log" '^ready ' 15 || fail "paster: the main window did not show"
+    ! grep -q '^component ' "$work/paster.log" || fail "the second form is not empty"
+    send "$work/paster.cmd" paste
+    expect paster '^pasted '
+    grep -qx 'clipboard registered 1 text 1' "$work/paster.log" ||
+      fail "the clipboard's forms: $(grep '^clipboard ' "$work/paster.log")"
+    grep -qx 'pasted 1 Button1' "$work/paster.log" ||
+      fail "the paste: $(grep '^pasted ' "$work/paster.log")"
+    # The same name and place: the second form had neither taken.
+    grep -qx 'component Button1 TButton 40 48 75 25' "$work/paster.log" ||
+      fail "the pasted button: $(grep '^component ' "$work/paster.log")"
+    kill -0 "$copier" 2>/dev/null || fail "the copying process ended early"
+    send "$work/paster.cmd" quit
+    expect paster '^exit 0$'
+    finish "$paster" paster
+    send "$work/copier.cmd" quit
+    expect copier '^exit 0$'
+    finish "$copier" copier
     ;;
   *)
     fail "unknown scenario $scenario"
