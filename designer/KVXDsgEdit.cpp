@@ -334,8 +334,11 @@ void TKVXCustomDesigner::LockSelected(TKVXDesignerLockMode ALockMode) {
 
 void TKVXCustomDesigner::ClearAllLocks() {
   CheckActive();
-  ClearLocksOf(FEng, FEng->GetRootControl());
+  FEng->ClearAllLocks();
 }
+
+// Markers and the components of inline frames included, at activation as on request.
+void TEngine::ClearAllLocks() { ClearLocksOf(this, FRoot); }
 
 TKVXDesignerLockMode TKVXCustomDesigner::GetLockMode(TComponent* AComponent) {
   if (!FActive) return {};

@@ -90,13 +90,6 @@ void TEngine::SelectAll() {
   FSelCtrls->EndUpdate();
 }
 
-void TEngine::ClearAllLocks() {
-  // A control's lock set lives in the low word of its design information.
-  for (Integer I = 0; I < FRoot->GetComponentCount(); ++I)
-    if (auto* C = dynamic_cast<TControl*>(FRoot->GetComponents(I)))
-      C->SetDesignInfo(C->GetDesignInfo() & ~LongInt(0xFFFF));
-}
-
 // [SECTION] TSelCtrls -----------------------------------------------------------------------------
 
 void TSelCtrls::Destroy() {

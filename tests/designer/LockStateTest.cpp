@@ -233,4 +233,17 @@ TEST_F(LockStateFrameTest, AFramesComponentsAreNestedInItsElement) {
   EXPECT_EQ(Save(), First);
 }
 
+TEST_F(LockStateFrameTest, ActivationClearsEveryLockFramesIncluded) {
+  Activate();
+  Designer->LockComponent(FrameButton, {lmNoMove, lmCustom2});
+  Designer->LockComponent(B3, {lmNoDelete});
+  Designer->SetActive(false);
+  Designer->SetActive(true);
+  EXPECT_TRUE(Designer->GetLockMode(FrameButton).Empty());
+  EXPECT_TRUE(Designer->GetLockMode(B3).Empty());
+  EXPECT_EQ(Save(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<locklist />\n");
+}
+
 }  // namespace
