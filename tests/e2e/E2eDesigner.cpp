@@ -10,6 +10,8 @@
 //   component NAME CLASS L T W H   the design root gained a component (root client bounds)
 //   selected NAME...               the designer's selection changed (none: empty)
 //   pixels ...                     answer to the command "probe" (see LogPixels)
+//   clipboard holds N              whether the clipboard holds the designer's registered form
+//                                  changed (N: 1 or 0); not before the first change
 //   copied N                       answer to "copy": the selection went to the system clipboard
 //                                  (N: whether the designer allowed it)
 //   clipboard registered N text N  before a paste: which of the designer's two forms are offered
@@ -56,6 +58,7 @@ std::string GCommandFile;
 bool GReady = false;
 String GArmed = "none";
 String GSelected = "none";
+bool GClipboardHolds = false;
 std::set<TComponent*> GSeen;
 DWORD GStart = 0;
 
@@ -145,6 +148,12 @@ void Watch() {
     Log(Format("component %s %s %d %d %d %d",
                {C->GetName(), C->ClassName(), Ctl ? Ctl->GetLeft() : -1, Ctl ? Ctl->GetTop() : -1,
                 Ctl ? Ctl->GetWidth() : -1, Ctl ? Ctl->GetHeight() : -1}));
+  }
+  // Ctrl+C reaches the designer as a key: what shows that it copied is the clipboard.
+  const bool Holds = IsClipboardFormatAvailable(GMain->KVXDesigner1->ClipboardFormatId()) != FALSE;
+  if (Holds != GClipboardHolds) {
+    GClipboardHolds = Holds;
+    Log(Format("clipboard holds %d", {int(Holds)}));
   }
   const String Selected = SelectedNames();
   if (Selected != GSelected) {

@@ -7,6 +7,9 @@
 #   run-e2e.sh designer-clipboard PROGRAM
 #                                  one main window copies a button designed with the mouse, a
 #                                  second process pastes it onto its own form and finds it there
+#   run-e2e.sh designer-keys PROGRAM
+#                                  the same with Ctrl+C and Ctrl+V typed on the design forms, and
+#                                  the second desktop shows the pasted button
 # Exit 0: passed; 1: failed; 77: Xvfb or xdotool missing (skipped).
 set -u
 
@@ -110,6 +113,73 @@ finish() {
   [ "$status" -eq 0 ] || fail "$name ended with status $status"
 }
 
+# send FILE WORD: hands a program a command; the file appears whole or not at all.
+send() {
+  printf '%s\n' "$2" >"$1.new" && mv "$1.new" "$1"
+}
+
+# probe NAME: a fresh line of that program's root pixels, in $pixels.
+probe() {
+  local before deadline=$((SECONDS + 5))
+  before=$(grep -c '^pixels ' "$work/$1.log")
+  send "$work/$1.cmd" probe
+  until [ "$(grep -c '^pixels ' "$work/$1.log")" -gt "$before" ]; do
+    [ "$SECONDS" -le "$deadline" ] || fail "$1: no answer to the probe"
+    sleep 0.05
+  done
+  pixels=$(grep '^pixels ' "$work/$1.log" | tail -n1)
+  [ "$pixels" != "pixels none" ] || fail "the desktop gave no picture"
+}
+
+# field NAME: the colour or count after NAME in $pixels.
+field() {
+  sed -n "s/^.* $1 \([0-9A-Fa-f]*\).*\$/\1/p" <<<"$pixels"
+}
+
+# shows_grid NAME: the empty root shows the grid's dots, also where the button will cover one.
+shows_grid() {
+  probe "$1"
+  [ "$(field dot)" != "$(field back)" ] || fail "$1: the grid shows no dots: $pixels"
+  [ "$(field inner)" = "$(field dot)" ] || fail "$1: the empty root shows no grid dot at 48 56: $pixels"
+}
+
+# shows_button NAME: the button at 40 48 covers the grid dot, and its caption and edge are drawn.
+shows_button() {
+  probe "$1"
+  [ "$(field inner)" != "$(field dot)" ] || fail "$1: the grid dot still shows inside the button: $pixels"
+  [ "$(field inner)" = "$(field face)" ] || fail "$1: the button's face does not cover the grid point: $pixels"
+  [ "$(field caption)" -gt 0 ] || fail "$1: the button shows no caption: $pixels"
+  [ "$(field edge)" != "$(field face)" ] || fail "$1: the button's edge is not drawn: $pixels"
+}
+
+# main NAME: starts the main window as NAME, reading commands from NAME.cmd; sets $px $py (the
+# palette's TButton) and $dx $dy (a point of the design form).
+main() {
+  start "$1" "$work/$1.cmd"
+  wait_for "$work/$1.log" '^ready ' 15 || fail "$1: the main window did not show"
+  read -r _ _ px py _ dx dy < <(grep '^ready ' "$work/$1.log")
+}
+
+# insert_button NAME: picks TButton on the palette and clicks the design form at 45 53, which
+# makes Button1 at the grid point above and to the left, with its default size, selected alone.
+insert_button() {
+  xdotool mousemove "$px" "$py" click 1
+  expect "$1" '^armed TButton$'
+  xdotool mousemove "$dx" "$dy" click 1
+  expect "$1" '^component '
+  grep -qx 'component Button1 TButton 40 48 75 25' "$work/$1.log" ||
+    fail "$1: the new component: $(grep '^component ' "$work/$1.log")"
+  expect "$1" '^selected Button1$'
+  expect "$1" '^armed none$'
+}
+
+# quit NAME PID: the program ends when told, with status 0.
+quit() {
+  send "$work/$1.cmd" quit
+  expect "$1" '^exit 0$'
+  finish "$2" "$1"
+}
+
 case "$scenario" in
   input)
     start app window
@@ -166,94 +236,53 @@ case "$scenario" in
     kill -0 "$put" 2>/dev/null || fail "the putting process ended early"
     ;;
   designer)
-    command_file="$work/command"
-    # send WORD: hands the program a command; the file appears whole or not at all.
-    send() {
-      printf '%s\n' "$1" >"$command_file.new" && mv "$command_file.new" "$command_file"
-    }
-    # probe: a fresh line of the root's pixels, in $pixels.
-    probe() {
-      local before deadline=$((SECONDS + 5))
-      before=$(grep -c '^pixels ' "$work/app.log")
-      send probe
-      until [ "$(grep -c '^pixels ' "$work/app.log")" -gt "$before" ]; do
-        [ "$SECONDS" -le "$deadline" ] || fail "app: no answer to the probe"
-        sleep 0.05
-      done
-      pixels=$(grep '^pixels ' "$work/app.log" | tail -n1)
-      [ "$pixels" != "pixels none" ] || fail "the desktop gave no picture"
-    }
-    # field NAME: the colour or count after NAME in $pixels.
-    field() {
-      sed -n "s/^.* $1 \([0-9A-Fa-f]*\).*\$/\1/p" <<<"$pixels"
-    }
-    start app "$command_file"
+    main app
     app=$last_pid
-    wait_for "$work/app.log" '^ready ' 15 || fail "app: the main window did not show"
-    read -r _ _ px py _ dx dy < <(grep '^ready ' "$work/app.log")
-    # Before: the grid shows its dots on the empty root, where the button will cover one.
-    probe
-    [ "$(field dot)" != "$(field back)" ] || fail "the grid shows no dots: $pixels"
-    [ "$(field inner)" = "$(field dot)" ] || fail "the empty root shows no grid dot at 48 56: $pixels"
-    xdotool mousemove "$px" "$py" click 1
-    expect app '^armed TButton$'
-    xdotool mousemove "$dx" "$dy" click 1
-    # The click at 45 53 makes the button at the grid point above and to the left of it, with its
-    # default size, selected alone; the palette returns to its arrow.
-    expect app '^component '
-    grep -qx 'component Button1 TButton 40 48 75 25' "$work/app.log" ||
-      fail "the new component: $(grep '^component ' "$work/app.log")"
-    expect app '^selected Button1$'
-    expect app '^armed none$'
-    # After: the button's face covers the grid dot, and its caption and edge are drawn.
-    probe
-    [ "$(field inner)" != "$(field dot)" ] || fail "the grid dot still shows inside the button: $pixels"
-    [ "$(field inner)" = "$(field face)" ] || fail "the button's face does not cover the grid point: $pixels"
-    [ "$(field caption)" -gt 0 ] || fail "the button shows no caption: $pixels"
-    [ "$(field edge)" != "$(field face)" ] || fail "the button's edge is not drawn: $pixels"
+    shows_grid app
+    insert_button app
+    shows_button app
     [ "$(grep -c '^component ' "$work/app.log")" -eq 1 ] || fail "more than one component was made"
-    send quit
-    expect app '^exit 0$'
-    finish "$app" app
+    quit app "$app"
     ;;
-  designer-clipboard)
-    # send FILE WORD: hands one program a command; the file appears whole or not at all.
-    send() {
-      printf '%s\n' "$2" >"$1.new" && mv "$1.new" "$1"
-    }
-    start copier "$work/copier.cmd"
+  designer-clipboard | designer-keys)
+    main copier
     copier=$last_pid
-    wait_for "$work/copier.log" '^ready ' 15 || fail "copier: the main window did not show"
-    read -r _ _ px py _ dx dy < <(grep '^ready ' "$work/copier.log")
-    xdotool mousemove "$px" "$py" click 1
-    expect copier '^armed TButton$'
-    xdotool mousemove "$dx" "$dy" click 1
-    expect copier '^selected Button1$'
-    grep -qx 'component Button1 TButton 40 48 75 25' "$work/copier.log" ||
-      fail "the designed button: $(grep '^component ' "$work/copier.log")"
-    send "$work/copier.cmd" copy
-    expect copier '^copied 1$'
+    insert_button copier
+    if [ "$scenario" = designer-keys ]; then
+      # The click that made the button left the keyboard with the design form.
+      xdotool key ctrl+c
+      expect copier '^clipboard holds 1$'
+    else
+      send "$work/copier.cmd" copy
+      expect copier '^copied 1$'
+    fi
     # The second program starts after the copy: the clipboard's owner is the first one, alive.
-    start paster "$work/paster.cmd"
+    main paster
     paster=$last_pid
-    wait_for "$work/paster.log" '^ready ' 15 || fail "paster: the main window did not show"
     ! grep -q '^component ' "$work/paster.log" || fail "the second form is not empty"
-    send "$work/paster.cmd" paste
-    expect paster '^pasted '
-    grep -qx 'clipboard registered 1 text 1' "$work/paster.log" ||
-      fail "the clipboard's forms: $(grep '^clipboard ' "$work/paster.log")"
-    grep -qx 'pasted 1 Button1' "$work/paster.log" ||
-      fail "the paste: $(grep '^pasted ' "$work/paster.log")"
+    if [ "$scenario" = designer-keys ]; then
+      shows_grid paster
+      # A click on the empty form gives it the keys (the events arrive in order); with nothing
+      # selected the paste goes onto the form.
+      xdotool mousemove "$dx" "$dy" click 1
+      xdotool key ctrl+v
+      expect paster '^component '
+      expect paster '^selected Button1$'
+      shows_button paster
+    else
+      send "$work/paster.cmd" paste
+      expect paster '^pasted '
+      grep -qx 'clipboard registered 1 text 1' "$work/paster.log" ||
+        fail "the clipboard's forms: $(grep '^clipboard registered' "$work/paster.log")"
+      grep -qx 'pasted 1 Button1' "$work/paster.log" ||
+        fail "the paste: $(grep '^pasted ' "$work/paster.log")"
+    fi
     # The same name and place: the second form had neither taken.
     grep -qx 'component Button1 TButton 40 48 75 25' "$work/paster.log" ||
       fail "the pasted button: $(grep '^component ' "$work/paster.log")"
     kill -0 "$copier" 2>/dev/null || fail "the copying process ended early"
-    send "$work/paster.cmd" quit
-    expect paster '^exit 0$'
-    finish "$paster" paster
-    send "$work/copier.cmd" quit
-    expect copier '^exit 0$'
-    finish "$copier" copier
+    quit paster "$paster"
+    quit copier "$copier"
     ;;
   *)
     fail "unknown scenario $scenario"
