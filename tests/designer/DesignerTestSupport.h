@@ -100,6 +100,17 @@ class DesignerFixture : public ::testing::Test {
     Host->Free();
   }
 
+  // A control of class T owned by the root, on AParent (the root when nil).
+  template <class T>
+  T* AddControl(const String& AName, TWinControl* AParent, Integer ALeft, Integer ATop,
+                Integer AWidth, Integer AHeight) {
+    T* C = T::Create(Root);
+    C->SetName(AName);
+    C->SetParent(AParent ? AParent : Root);
+    C->SetBounds(ALeft, ATop, AWidth, AHeight);
+    return C;
+  }
+
   // A form root with a box and a plain button-sized box, not shown yet.
   TRecForm* MakeFormRoot() {
     auto* F = TRecForm::Create(nullptr);
@@ -107,10 +118,7 @@ class DesignerFixture : public ::testing::Test {
     F->SetPosition(poDesigned);
     F->SetBounds(30, 40, 400, 300);
     Root = F;
-    Box = TRecBox::Create(F);
-    Box->SetName("Box1");
-    Box->SetParent(F);
-    Box->SetBounds(10, 10, 100, 50);
+    Box = AddControl<TRecBox>("Box1", nullptr, 10, 10, 100, 50);
     Module->SetRoot(F);
     return F;
   }
@@ -119,10 +127,7 @@ class DesignerFixture : public ::testing::Test {
     F->SetName("Frame1");
     F->SetBounds(20, 30, 300, 200);
     Root = F;
-    Box = TRecBox::Create(F);
-    Box->SetName("Box1");
-    Box->SetParent(F);
-    Box->SetBounds(10, 10, 100, 50);
+    Box = AddControl<TRecBox>("Box1", nullptr, 10, 10, 100, 50);
     Module->SetRoot(F);
     return F;
   }

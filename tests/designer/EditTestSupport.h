@@ -37,19 +37,11 @@ class EditFixture : public DesignerFixture {
 
   TButton* AddButton(const String& AName, TWinControl* AParent, Integer ALeft, Integer ATop,
                      Integer AWidth = 75, Integer AHeight = 25) {
-    TButton* B = TButton::Create(Root);
-    B->SetName(AName);
-    B->SetParent(AParent ? AParent : Root);
-    B->SetBounds(ALeft, ATop, AWidth, AHeight);
-    return B;
+    return AddControl<TButton>(AName, AParent, ALeft, ATop, AWidth, AHeight);
   }
   TPanel* AddPanel(const String& AName, TWinControl* AParent, Integer ALeft, Integer ATop,
                    Integer AWidth, Integer AHeight) {
-    TPanel* P = TPanel::Create(Root);
-    P->SetName(AName);
-    P->SetParent(AParent ? AParent : Root);
-    P->SetBounds(ALeft, ATop, AWidth, AHeight);
-    return P;
+    return AddControl<TPanel>(AName, AParent, ALeft, ATop, AWidth, AHeight);
   }
 
   TEngine* Eng() const { return Designer->GetEngine(); }

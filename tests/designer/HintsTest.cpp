@@ -30,10 +30,7 @@ class HintsTest : public KeysFixture {
  public:
   void SetUp() override {
     KeysFixture::SetUp();
-    Button = TButton::Create(Root);
-    Button->SetName("Button1");
-    Button->SetParent(Root);
-    Button->SetBounds(200, 20, 75, 25);
+    Button = AddControl<TButton>("Button1", nullptr, 200, 20, 75, 25);
     Designer->SetOnComponentHint(
         TKVXDesignerOnComponentHintEvent::Bind<&THintRecorder::Hint>(&Recorder));
     Designer->SetOnComponentInserting(

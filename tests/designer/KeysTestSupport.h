@@ -14,18 +14,9 @@ class KeysFixture : public DesignerFixture {
   void SetUp() override {
     DesignerFixture::SetUp();
     MakeFormRoot();
-    Panel1 = TPanel::Create(Root);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(Root);
-    Panel1->SetBounds(40, 150, 200, 120);
-    Inner1 = TRecBox::Create(Root);
-    Inner1->SetName("Inner1");
-    Inner1->SetParent(Panel1);
-    Inner1->SetBounds(10, 10, 40, 30);
-    Inner2 = TRecBox::Create(Root);
-    Inner2->SetName("Inner2");
-    Inner2->SetParent(Panel1);
-    Inner2->SetBounds(120, 70, 40, 30);
+    Panel1 = AddControl<TPanel>("Panel1", nullptr, 40, 150, 200, 120);
+    Inner1 = AddControl<TRecBox>("Inner1", Panel1, 10, 10, 40, 30);
+    Inner2 = AddControl<TRecBox>("Inner2", Panel1, 120, 70, 40, 30);
     Designer->SetOnChange(TNotifyEvent::Bind<&KeysFixture::Changed>(this));
     ShowHost();
     Designer->SetActive(true);

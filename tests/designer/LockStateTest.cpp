@@ -2,6 +2,7 @@
 // included), and damaged files that must change no lock.
 
 #include "EditTestSupport.h"
+#include "support/TempFolderTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 
 namespace {
 
-class LockStateTest : public EditFixture {
+class LockStateTest : public EditFixture, public TTempFolder {
  public:
   void SetUp() override {
     EditFixture::SetUp();
@@ -17,11 +18,6 @@ class LockStateTest : public EditFixture {
     B2 = AddButton("Button2", nullptr, 100, 10);
     P1 = AddPanel("Panel1", nullptr, 10, 100, 200, 100);
     B3 = AddButton("Button3", P1, 10, 10);
-  }
-  void TearDown() override {
-    EditFixture::TearDown();
-    std::error_code Ignored;
-    if (!Dir.empty()) std::filesystem::remove_all(Dir, Ignored);
   }
   String Save() {
     TStreamHolder M(TMemoryStream::Create());
@@ -34,22 +30,6 @@ class LockStateTest : public EditFixture {
     M.S->SetPosition(0);
     Designer->LoadLockState(M.S);
   }
-  String TempFile(const String& AName) {
-    if (Dir.empty()) {
-      char Template[] = "/tmp/fw-locks-XXXXXX";
-      Dir = ::mkdtemp(Template);
-    }
-    return Dir + "/" + AName;
-  }
-  static void WriteFile(const String& APath, const String& AText) {
-    std::ofstream(APath, std::ios::binary) << AText;
-  }
-  static String ReadFile(const String& APath) {
-    std::ifstream In(APath, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    return S.str();
-  }
   struct TStreamHolder {
     TMemoryStream* S;
     explicit TStreamHolder(TMemoryStream* A) : S(A) {}
@@ -60,7 +40,6 @@ class LockStateTest : public EditFixture {
   TButton* B2 = nullptr;
   TButton* B3 = nullptr;
   TPanel* P1 = nullptr;
-  String Dir;
 };
 
 TEST_F(LockStateTest, TheFileNamesEachLockedComponentAndItsItems) {
@@ -168,22 +147,22 @@ TEST_F(LockStateTest, ADamagedFileChangesNoLock) {
 
 TEST_F(LockStateTest, FilesAreReplacedWholeAndReadBack) {
   Activate();
-  const String Path = TempFile("locks.xml");
+  const String Path = PathOf("locks.xml");
   WriteFile(Path, "old contents");
   Designer->LockComponent(B1, {lmNoMove, lmCustom3});
   Designer->SaveLockState(Path);
   const String Saved = ReadFile(Path);
   EXPECT_EQ(Saved, Save());
   // Nothing but the saved file is left in the folder.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.c_str()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir.c_str()),
                           std::filesystem::directory_iterator()),
             1);
   Designer->ClearAllLocks();
   Designer->LoadLockState(Path);
   EXPECT_EQ(Designer->GetLockMode(B1), (TKVXDesignerLockMode{lmNoMove, lmCustom3}));
   // A missing file and a folder that is not there report and change nothing.
-  EXPECT_NE(MessageOf<EFOpenError>([&] { Designer->LoadLockState(TempFile("none.xml")); }), "");
-  EXPECT_NE(MessageOf<Exception>([&] { Designer->SaveLockState(TempFile("no/such/locks.xml")); }),
+  EXPECT_NE(MessageOf<EFOpenError>([&] { Designer->LoadLockState(PathOf("none.xml")); }), "");
+  EXPECT_NE(MessageOf<Exception>([&] { Designer->SaveLockState(PathOf("no/such/locks.xml")); }),
             "");
   EXPECT_EQ(ReadFile(Path), Saved);
   // Damaged on disk: the error, and the locks as they were.
@@ -197,10 +176,7 @@ class LockStateFrameTest : public LockStateTest {
  public:
   void SetUp() override {
     LockStateTest::SetUp();
-    Frame = TFrame::Create(Root);
-    Frame->SetName("Frame1");
-    Frame->SetParent(Root);
-    Frame->SetBounds(220, 10, 150, 100);
+    Frame = AddControl<TFrame>("Frame1", nullptr, 220, 10, 150, 100);
     FrameButton = TButton::Create(Frame);
     FrameButton->SetName("FrameButton");
     FrameButton->SetParent(Frame);

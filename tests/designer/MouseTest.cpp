@@ -24,22 +24,10 @@ class MouseTest : public DesignerFixture {
   void SetUp() override {
     DesignerFixture::SetUp();
     MakeFormRoot();
-    Box2 = TRecBox::Create(Root);
-    Box2->SetName("Box2");
-    Box2->SetParent(Root);
-    Box2->SetBounds(150, 100, 61, 31);
-    Panel1 = TPanel::Create(Root);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(Root);
-    Panel1->SetBounds(40, 150, 200, 120);
-    Inner1 = TRecBox::Create(Root);
-    Inner1->SetName("Inner1");
-    Inner1->SetParent(Panel1);
-    Inner1->SetBounds(10, 10, 40, 30);
-    Inner2 = TRecBox::Create(Root);
-    Inner2->SetName("Inner2");
-    Inner2->SetParent(Panel1);
-    Inner2->SetBounds(120, 70, 40, 30);
+    Box2 = AddControl<TRecBox>("Box2", nullptr, 150, 100, 61, 31);
+    Panel1 = AddControl<TPanel>("Panel1", nullptr, 40, 150, 200, 120);
+    Inner1 = AddControl<TRecBox>("Inner1", Panel1, 10, 10, 40, 30);
+    Inner2 = AddControl<TRecBox>("Inner2", Panel1, 120, 70, 40, 30);
     Designer->SetOnChange(TNotifyEvent::Bind<&TInsertSource::Changed>(&Source));
     Designer->SetOnComponentInserting(
         TKVXDesignerOnComponentInsertingEvent::Bind<&TInsertSource::Inserting>(&Source));
@@ -202,10 +190,7 @@ TEST_F(MouseTest, ANearbyEdgeAttractsAndShowsAnAlignmentLine) {
 // A button repaints its hot look when the capture takes the mouse away from it, in the middle of
 // the drag: the feedback must still go without a trace.
 TEST_F(MouseTest, AControlRepaintingUnderTheFeedbackLeavesNoTrace) {
-  auto* B = TButton::Create(Root);
-  B->SetName("Button1");
-  B->SetParent(Root);
-  B->SetBounds(280, 40, 75, 25);
+  auto* B = AddControl<TButton>("Button1", nullptr, 280, 40, 75, 25);
   Eng()->FocusDesignForm();
   TestPump();
   TWinPicture Before = Shot();

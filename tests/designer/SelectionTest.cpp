@@ -15,10 +15,7 @@ class SelectionTest : public DesignerFixture {
   void SetUp() override {
     DesignerFixture::SetUp();
     MakeFormRoot();
-    Box2 = TRecBox::Create(Root);
-    Box2->SetName("Box2");
-    Box2->SetParent(Root);
-    Box2->SetBounds(150, 100, 61, 31);
+    Box2 = AddControl<TRecBox>("Box2", nullptr, 150, 100, 61, 31);
     ShowHost();
     Designer->SetActive(true);
     TestPump();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DsgModuleStreamTestSupport.h"
 #include "model/KVXDsgModule.h"
 #include "stdctrls/StdCtrls.h"
 #include "support/ApplicationTestSupport.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-[[maybe_unused]] const bool ApplicationSupport = InstallApplicationTestSupport();
 
 // A frame module's root class and a frame class that descends from it (without stored layouts).
 class TBaseFrame : public TCustomFrame {
@@ -34,19 +33,8 @@ DEFINE_CLASS(TDerivedFrame, "DsgModuleBracketsTest") {}
 
 namespace {
 
-class DsgModuleBracketsTest : public ::testing::Test {
+class DsgModuleBracketsTest : public DsgModuleStreamFixture {
  protected:
-  void SetUp() override {
-    Root = TForm::CreateNew(nullptr);
-    Root->SetName("Form1");
-    Module = TKVXModule::Create(nullptr);
-    Module->SetRoot(Root);
-  }
-  void TearDown() override {
-    Module->Free();
-    Root->Free();
-  }
-
   // Reads AText into the root inside the read bracket; the error text, or "" on success.
   String Read(const String& AText) {
     TStringStream* Text = TStringStream::Create(AText);
@@ -91,9 +79,6 @@ class DsgModuleBracketsTest : public ::testing::Test {
     Binary->Free();
     return Error;
   }
-
-  TForm* Root = nullptr;
-  TKVXModule* Module = nullptr;
 };
 
 // Answers frame queries: fqkLoadBase with a new TDerivedFrame, fqkGetModule with a module.

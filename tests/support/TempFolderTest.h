@@ -6,25 +6,28 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <stdlib.h>
 
-class TTempFolderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The folder itself, for fixtures that derive from another fixture.
+class TTempFolder {
+ public:
+  TTempFolder() {
     char Template[] = "/tmp/fw-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(Template), nullptr);
-    FDir = Template;
+    if (::mkdtemp(Template)) FDir = Template;
   }
-  void TearDown() override {
+  ~TTempFolder() {
+    if (FDir.empty()) return;
     namespace fs = std::filesystem;
     std::error_code Ignored;
     fs::permissions(FDir, fs::perms::owner_all, fs::perm_options::add, Ignored);
     fs::remove_all(FDir, Ignored);
   }
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
 
   String PathOf(const String& AName) const { return FDir + "/" + AName; }
   static void WriteFile(const String& APath, const String& AText) {
@@ -45,4 +48,9 @@ class TTempFolderTest : public ::testing::Test {
   }
 
   String FDir;
+};
+
+class TTempFolderTest : public ::testing::Test, public TTempFolder {
+ protected:
+  void SetUp() override { ASSERT_FALSE(FDir.empty()) << "no temporary folder"; }
 };

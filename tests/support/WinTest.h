@@ -9,7 +9,20 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 inline THeadlessScreen& TestScreen() { return THeadlessScreen::Get(); }
+
+// A region made of the rectangles (the caller deletes it).
+inline HRGN TestUnion(const std::vector<RECT>& ARects) {
+  HRGN R = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& X : ARects) {
+    HRGN T = CreateRectRgnIndirect(&X);
+    CombineRgn(R, R, T, RGN_OR);
+    DeleteObject(T);
+  }
+  return R;
+}
 
 // Takes and dispatches messages until the queue is empty (WM_QUIT is left for the caller's loop).
 // Returns how many were dispatched.

@@ -55,16 +55,6 @@ HBRUSH MakePatternBrush() {
   return Br;
 }
 
-HRGN Union(const std::vector<RECT>& ARects) {
-  HRGN R = CreateRectRgn(0, 0, 0, 0);
-  for (const RECT& X : ARects) {
-    HRGN T = CreateRectRgnIndirect(&X);
-    CombineRgn(R, R, T, RGN_OR);
-    DeleteObject(T);
-  }
-  return R;
-}
-
 TEST(ClippedFillTest, AClippedFigureEqualsTheUnclippedOneInsideTheClipOnly) {
   struct TClip {
     const char* Name;
@@ -97,7 +87,7 @@ TEST(ClippedFillTest, AClippedFigureEqualsTheUnclippedOneInsideTheClipOnly) {
        }},
       {"pattern painted with XOR over a region",
        [&](HDC D) {
-         HRGN R = Union({RECT{0, 0, 30, 20}, RECT{10, 15, 48, 40}});
+         HRGN R = TestUnion({RECT{0, 0, 30, 20}, RECT{10, 15, 48, 40}});
          SelectObject(D, Pattern);
          SetROP2(D, R2_XORPEN);
          PaintRgn(D, R);
@@ -126,7 +116,7 @@ TEST(ClippedFillTest, AClippedFigureEqualsTheUnclippedOneInsideTheClipOnly) {
       SCOPED_TRACE(std::string(F.Name) + ", " + C.Name);
       TMemDC Before;
       TMemDC Clipped;
-      HRGN Clip = Union(C.Rects);
+      HRGN Clip = TestUnion(C.Rects);
       SelectClipRgn(Clipped.DC, Clip);
       F.Draw(Clipped.DC);
       // GetPixel answers only inside the clip.
@@ -159,8 +149,8 @@ TEST(ClippedFillTest, RegionsWithOneRectangleOperandMatchThePixelModel) {
   for (const RECT& R : Rects) {
     for (int Mode : {RGN_AND, RGN_DIFF}) {
       for (int Order = 0; Order < 2; ++Order) {
-        HRGN A = Order ? Union(Many) : CreateRectRgnIndirect(&R);
-        HRGN B = Order ? CreateRectRgnIndirect(&R) : Union(Many);
+        HRGN A = Order ? TestUnion(Many) : CreateRectRgnIndirect(&R);
+        HRGN B = Order ? CreateRectRgnIndirect(&R) : TestUnion(Many);
         HRGN Out = CreateRectRgn(0, 0, 0, 0);
         CombineRgn(Out, A, B, Mode);
         for (int Y = -4; Y < 36; ++Y)
@@ -180,7 +170,7 @@ TEST(ClippedFillTest, RegionsWithOneRectangleOperandMatchThePixelModel) {
     HRGN A = CreateRectRgnIndirect(&R), B = CreateRectRgnIndirect(&Other);
     HRGN Out = CreateRectRgn(0, 0, 0, 0);
     CombineRgn(Out, A, B, RGN_DIFF);
-    HRGN Ref = Union({});
+    HRGN Ref = TestUnion({});
     for (int Y = R.top; Y < R.bottom; ++Y)
       for (int X = R.left; X < R.right; ++X)
         if (!PtInRegion(B, X, Y)) {

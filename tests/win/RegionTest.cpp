@@ -1,5 +1,6 @@
 // Regions: the banded rectangle algebra against a plain pixel model, and the HRGN functions.
 
+#include "support/WinTest.h"
 #include "win/Windows.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,6 @@ TPixels PixelsOf(const std::vector<RECT>& ARects) {
   return P;
 }
 
-HRGN Union(const std::vector<RECT>& ARects) {
-  HRGN R = CreateRectRgn(0, 0, 0, 0);
-  for (const RECT& X : ARects) {
-    HRGN T = CreateRectRgnIndirect(&X);
-    CombineRgn(R, R, T, RGN_OR);
-    DeleteObject(T);
-  }
-  return R;
-}
-
 // Every rectangle the region holds, as GetRegionData gives them.
 std::vector<RECT> RectsOf(HRGN ARgn) {
   DWORD N = GetRegionData(ARgn, 0, nullptr);
@@ -60,7 +51,7 @@ TEST(RegionTest, CombinationsMatchThePixelModel) {
       Y = Coord(Rng);
       B.push_back(Rect(X, Y, X + Coord(Rng) / 3, Y + Coord(Rng) / 3));
     }
-    HRGN RA = Union(A), RB = Union(B), Out = CreateRectRgn(0, 0, 0, 0);
+    HRGN RA = TestUnion(A), RB = TestUnion(B), Out = CreateRectRgn(0, 0, 0, 0);
     TPixels PA = PixelsOf(A), PB = PixelsOf(B);
     ASSERT_EQ(PixelsOf(RA), PA) << "round " << Round;
     struct TCase {
@@ -100,8 +91,8 @@ TEST(RegionTest, CombinationsMatchThePixelModel) {
 
 TEST(RegionTest, EqualRegionsHaveEqualRectangles) {
   // The same pixels built two ways compare equal: bands are merged and normalised.
-  HRGN A = Union({Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)});
-  HRGN B = Union({Rect(0, 0, 20, 5), Rect(0, 5, 20, 10)});
+  HRGN A = TestUnion({Rect(0, 0, 10, 10), Rect(10, 0, 20, 10)});
+  HRGN B = TestUnion({Rect(0, 0, 20, 5), Rect(0, 5, 20, 10)});
   EXPECT_TRUE(EqualRgn(A, B));
   EXPECT_EQ(RectsOf(A).size(), 1u);
   RECT Box;
