@@ -4,96 +4,30 @@
 // (under 16 ms), deselecting those 1,000 again, and painting the grid over the whole form, where a
 // 10,000 x 10,000 scroll range must cost no more than the visible window (ratio below 1.5).
 
+#include "DesignBench.h"
 #include "Ratios.h"
 
 #include <benchmark/benchmark.h>
 
-#include "controls/Forms.h"
-#include "designer/KVXDsgDesigner_p.h"
-#include "model/KVXDsgModule.h"
-#include "model/KVXDsgObjects.h"
-#include "model/KVXSvcPvdr.h"
 #include "win/headless/HeadlessScreen.h"
 
 #include <vector>
 
 namespace {
 
-void Pump() {
-  MSG M;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&M);
-    DispatchMessage(&M);
-  }
-}
+void Pump() { BenchPump(); }
 
-// A host with a design panel designing a form root with AControls controls of 14 x 10 in rows
-// of 50 (18 x 14 apart, from (8, 8)), all within the visible part of the panel.
-struct TDesign {
-  explicit TDesign(int AControls) {
-    Host = TForm::CreateNew(nullptr);
-    Host->SetPosition(poDesigned);
-    Host->SetBounds(0, 0, 1000, 740);
-    Panel = TKVXDesignPanel::Create(Host);
-    Panel->SetParent(Host);
-    Panel->SetAlign(alClient);
-    Provider = TKVXServiceProvider::Create(Host);
-    Module = TKVXModule::Create(Host);
-    Selection = TKVXDesignObjects::Create(Host);
-    All = TKVXDesignObjects::Create(Host);
-    Designer = TKVXDesigner::Create(Host);
-    Designer->SetServiceProvider(Provider);
-    Designer->SetModule(Module);
-    Designer->SetSelection(Selection);
-    Designer->SetAllComponents(All);
-    Designer->SetDesignPanel(Panel);
-    Root = TForm::CreateNew(nullptr);
-    Root->SetName("Root");
-    Root->SetPosition(poDesigned);
-    Root->SetBounds(0, 0, 960, 620);
-    for (int I = 0; I < AControls; ++I) {
-      TCustomControl* C = TCustomControl::Create(Root);
-      C->SetName("C" + std::to_string(I + 1));
-      C->SetParent(Root);
-      C->SetBounds(8 + (I % 50) * 18, 8 + (I / 50) * 14, 14, 10);
-      Controls.push_back(C);
-    }
-    Module->SetRoot(Root);
-    Host->Show();
-    Pump();
-    Designer->SetActive(true);
-    Designer->GetEngine()->FocusDesignForm();
-    Pump();
-  }
-  ~TDesign() {
-    Designer->SetActive(false);
-    Root->Free();
-    Host->Free();
-    Pump();
-  }
-  TEngine* Eng() const { return Designer->GetEngine(); }
-  POINT Screen(int AX, int AY) const {
-    POINT P{AX, AY};
-    ClientToScreen(Root->GetHandle(), &P);
-    return P;
-  }
-  void SelectFirst(int ACount) {
-    TList* L = TList::Create();
-    for (int I = 0; I < ACount; ++I) L->Add(static_cast<TComponent*>(Controls[I]));
-    Selection->SetItems(L);
-    L->Free();
-    Pump();
-  }
-
-  TForm* Host;
-  TKVXDesignPanel* Panel;
-  TKVXServiceProvider* Provider;
-  TKVXModule* Module;
-  TKVXDesignObjects* Selection;
-  TKVXDesignObjects* All;
-  TKVXDesigner* Designer;
-  TForm* Root;
-  std::vector<TControl*> Controls;
+// A design of AControls controls of 14 x 10 in rows of 50 (18 x 14 apart, from (8, 8)), all within
+// the visible part of the panel.
+struct TDesign : TBenchDesign {
+  explicit TDesign(int AControls)
+      : TBenchDesign(SIZE{1000, 740}, SIZE{960, 620}, AControls, [](TForm* ARoot, int I) {
+          TCustomControl* C = TCustomControl::Create(ARoot);
+          C->SetName("C" + std::to_string(I + 1));
+          C->SetParent(ARoot);
+          C->SetBounds(8 + (I % 50) * 18, 8 + (I / 50) * 14, 14, 10);
+          return static_cast<TControl*>(C);
+        }) {}
 };
 
 THeadlessScreen& Scr() { return THeadlessScreen::Get(); }
