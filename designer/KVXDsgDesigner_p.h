@@ -748,6 +748,9 @@ class TEngine : public TObject, public IDesignerHook {
   std::vector<TNonvisualControl*> FNonvisualControls;
   TBitmap* FDefNonVisibleBitmap = nullptr;
   bool FDefNonVisibleBitmapMissing = false;
+  // The all-components list holds what a rebuild would give: no component was inserted since the
+  // last rebuild, and no inline frame (whose insertions the engine does not hear) was met.
+  bool FAllComponentsCurrent = false;
   TBitmap* FGridBitmap = nullptr;
   HBRUSH FGridBrush = nullptr;
   Integer FGridHScrollPos = 0;

@@ -172,7 +172,17 @@ void TEngine::Notification(TPersistent* AnObject, TOperation Operation) {
     } else {
       DestroyMarker(C);
     }
-    if (Operation == opRemove && !FState.Contains(desDestroying)) UpdateAllComponents();
+    if (Operation == opInsert) {
+      FAllComponentsCurrent = false;
+    } else if (!FState.Contains(desDestroying)) {
+      // A current list loses just the component: rebuilding it walked every component for each
+      // of a thousand deleted controls.
+      TKVXDesignObjects* All = FDesigner->GetAllComponents();
+      if (FAllComponentsCurrent && All)
+        All->Remove(C);
+      else
+        UpdateAllComponents();
+    }
   }
   FDesigner->DoNotification(AnObject, Operation);
 }

@@ -309,10 +309,14 @@ void TEngine::CollectDesignComponents(TList* AResult, bool AIncludeRoot) {
 
 void TEngine::UpdateAllComponents() {
   TKVXDesignObjects* All = FDesigner->GetAllComponents();
+  FAllComponentsCurrent = false;
   if (!All) return;
   TListHolder L;
   CollectDesignComponents(L.List, !FDesigner->GetExcludeRoot());
   All->SetItems(L.List);
+  FAllComponentsCurrent = true;
+  for (Pointer P : *L.List)
+    if (IsInlineFrame(static_cast<TComponent*>(P))) FAllComponentsCurrent = false;
 }
 
 void TEngine::WatchComponent(TComponent* AComponent) {

@@ -666,6 +666,41 @@ TEST_F(DesignerTest, TheListsFollowActivationAndTheSelection) {
   EXPECT_FALSE(Designer->IsDesignComponent(Box));
 }
 
+TEST_F(DesignerTest, TheListOfAllComponentsIsWhatARebuildGivesAfterEveryRemoval) {
+  MakeFormRoot();
+  std::vector<TRecBox*> Boxes;
+  for (int I = 2; I <= 5; ++I) {
+    auto* B = TRecBox::Create(Root);
+    B->SetName("Box" + std::to_string(I));
+    B->SetParent(Root);
+    Boxes.push_back(B);
+  }
+  Designer->SetActive(true);
+  auto Names = [this] {
+    String Result;
+    for (Integer I = 0; I < All->GetCount(); ++I)
+      Result += (I ? " " : "") + static_cast<TComponent*>(All->GetItem(I))->GetName();
+    return Result;
+  };
+  ASSERT_EQ(Names(), "Root Box1 Box2 Box3 Box4 Box5");
+  Boxes[1]->Free();
+  EXPECT_EQ(Names(), "Root Box1 Box2 Box4 Box5");
+  // A component made in code since the last rebuild joins at the next removal, as a rebuild
+  // would have it.
+  auto* Late = TRecBox::Create(Root);
+  Late->SetName("Late");
+  Late->SetParent(Root);
+  EXPECT_EQ(Names(), "Root Box1 Box2 Box4 Box5");
+  Boxes[0]->Free();
+  EXPECT_EQ(Names(), "Root Box1 Box4 Box5 Late");
+  // A component that only changes owner leaves the list too.
+  Root->RemoveComponent(Boxes[3]);
+  EXPECT_EQ(Names(), "Root Box1 Box4 Late");
+  Boxes[3]->Free();
+  Designer->UpdateAllComponentsCollection();
+  EXPECT_EQ(Names(), "Root Box1 Box4 Late");
+}
+
 TEST_F(DesignerTest, RenamesAreCheckedByTheModule) {
   MakeFormRoot();
   auto* Second = TRecBox::Create(Root);
