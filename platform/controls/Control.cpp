@@ -215,11 +215,18 @@ TPoint TControl::ParentToClient(TPoint APoint, TWinControl* AParent) const {
   return Point(APoint.x - Origin.x, APoint.y - Origin.y);
 }
 
+void TControl::LayoutKindChanged(bool AWas) {
+  const bool Now = LaidOutByParent();
+  if (FParent && Now != AWas) FParent->FLaidOutChildren += Now ? 1 : -1;
+}
+
 void TControl::SetAlign(TAlign AValue) {
   TAlign Old = GetAlign();
   if (Old == AValue) return;
+  const bool Was = LaidOutByParent();
   FAlign = AValue;
   FAnchors = AnchorsOfAlign(AValue);
+  LayoutKindChanged(Was);
   if (!IsLoading() && (!IsDesigning() || FParent) && AValue != alCustom && Old != alCustom) {
     bool OldVertical = Old == alTop || Old == alBottom;
     bool NewHorizontal = AValue == alLeft || AValue == alRight;
@@ -233,7 +240,9 @@ void TControl::SetAlign(TAlign AValue) {
 
 void TControl::SetAnchors(TAnchors AValue) {
   if (FAnchors == AValue) return;
+  const bool Was = LaidOutByParent();
   FAnchors = AValue;
+  LayoutKindChanged(Was);
   if (!IsLoading()) UpdateAnchorRules();
 }
 

@@ -986,6 +986,12 @@ class TControl : public TComponent {
   String FText;
   TNotifyEvent FOnClick;
   mutable std::unique_ptr<TControlExtra> FExtra;
+  // Whether its parent's layout may move it (aligned, or anchored otherwise than left and top).
+  bool LaidOutByParent() const {
+    return GetAlign() != alNone || !(FAnchors == TAnchors{akLeft, akTop});
+  }
+  // Keeps the parent's count of such children right around a change of Align or Anchors.
+  void LayoutKindChanged(bool AWas);
   unsigned FAlign : 3 = 0;
   unsigned FBiDiMode : 2 = 0;
   unsigned FDragMode : 1 = 0;
@@ -1316,6 +1322,9 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   TBrush* FBrush = nullptr;
   Integer FAlignLevel = 0;
+  // The children its layout may move (TControl::LaidOutByParent): without any, the layout
+  // leaves them all where they are and need not look at them.
+  Integer FLaidOutChildren = 0;
   TBorderWidth FBorderWidth = 0;
   // The tab order read from a stream, applied by FixupTabList.
   TTabOrder FTabOrder = -1;

@@ -159,6 +159,7 @@ void TWinControl::Insert(TControl* AControl) {
     FControls.push_back(AControl);
   }
   AControl->FParent = this;
+  if (AControl->LaidOutByParent()) ++FLaidOutChildren;
 }
 
 void TWinControl::Remove(TControl* AControl) {
@@ -170,6 +171,7 @@ void TWinControl::Remove(TControl* AControl) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), AControl), FControls.end());
   }
   AControl->FParent = nullptr;
+  if (AControl->LaidOutByParent()) --FLaidOutChildren;
 }
 
 void TWinControl::InsertControl(TControl* AControl) {

@@ -61,6 +61,12 @@ void TWinControl::CustomAlignPosition(TControl*, Integer&, Integer&, Integer&, I
 void TWinControl::AlignControls(TControl* AControl, TRect& ARect) {
   TRect Whole = GetClientRect();
   AdjustClientRect(ARect);
+  // Children that are neither aligned nor anchored stay where they are: a parent of thousands of
+  // such children, asked again at each one read or placed, skips the layout's passes over them.
+  if (FLaidOutChildren == 0) {
+    if (FAutoSize && FShowing) AdjustSize();
+    return;
+  }
   std::vector<TControl*> List;
   List.reserve(static_cast<size_t>(GetControlCount()));
   for (Integer I = 0; I < GetControlCount(); ++I) List.push_back(GetControls(I));

@@ -127,6 +127,7 @@ void PaintUpdateCount(TWnd* AWnd) {
   if (Self == AWnd->Counted) return;
   AWnd->Counted = Self;
   int D = Self ? 1 : -1;
+  if (Self && AWnd->Parent) PaintScanReset(AWnd->Parent);
   for (TWnd* A = AWnd; A; A = A->Parent) A->PaintTree += D;
 }
 
@@ -187,6 +188,10 @@ void PaintWindowGone(TWnd* AWnd) {
   PaintUpdateCount(AWnd);
 }
 
+void PaintScanReset(TWnd* AParent) {
+  for (TWnd* A = AParent; A; A = A->Parent) A->PaintScan = nullptr;
+}
+
 bool PaintPending() { return WndDesktop()->PaintTree > 0; }
 
 TWnd* PaintFindWindow(HWND AFilter) {
@@ -198,14 +203,18 @@ TWnd* PaintFindWindow(HWND AFilter) {
     if (F->Counted) return F;
     Root = F;
   }
-  // Parents before children; among siblings the lowest first.
+  // Parents before children; among siblings the lowest first. Painting a form of many child
+  // windows takes them from the bottom up: each search resumes where the last one stopped instead
+  // of walking again over the siblings already painted.
   struct TSearch {
     static TWnd* In(TWnd* P) {
-      for (TWnd* C = P->LastChild; C; C = C->Prev) {
+      for (TWnd* C = P->PaintScan ? P->PaintScan : P->LastChild; C; C = C->Prev) {
         if (C->PaintTree == 0) continue;
+        P->PaintScan = C;
         if (C->Counted) return C;
         if (TWnd* D = In(C)) return D;
       }
+      P->PaintScan = nullptr;
       return nullptr;
     }
   };

@@ -62,6 +62,8 @@ int SetScrollInfo(HWND AWnd, int ABar, LPCSCROLLINFO AInfo, BOOL ARedraw) {
     return 0;
   }
   TScrollBarState& S = *ScrollState(W, V, true);
+  const TScrollBarState Was = S;
+  const bool HadBar = BarStyle(W, V);
   UINT M = AInfo->fMask;
   if (M & SIF_RANGE) {
     S.Min = AInfo->nMin;
@@ -83,7 +85,13 @@ int SetScrollInfo(HWND AWnd, int ABar, LPCSCROLLINFO AInfo, BOOL ARedraw) {
       SetBarStyle(W, V, false);
     }
   }
-  if (ARedraw) RedrawBars(W);
+  // Rule: the redraw asked for is skipped when the bar stays as it was: it would paint the same
+  // pixels, and a layout that sets the same range after every change of many children would
+  // repaint the whole frame each time. A bar that came or went has been redrawn with the frame.
+  const bool Same = S.Min == Was.Min && S.Max == Was.Max && S.Page == Was.Page &&
+                    S.Pos == Was.Pos && S.DisabledArrows == Was.DisabledArrows &&
+                    BarStyle(W, V) == HadBar;
+  if (ARedraw && !Same) RedrawBars(W);
   return S.Pos;
 }
 

@@ -166,6 +166,10 @@ struct TWnd {
   bool InternalPaint = false;
   bool Counted = false;  // counted among the windows that need painting
   int PaintTree = 0;     // windows in this subtree that need painting (itself included)
+  // The search for the next window to paint resumes here among the children: every child after
+  // it (lower in the z-order) has nothing to paint. Null starts at the lowest child; anything
+  // that may break that (a child given something to paint, this one unlinked) sets it back.
+  TWnd* PaintScan = nullptr;
 
   bool Desktop = false;
   bool Destroying = false;
@@ -480,6 +484,9 @@ TWnd* PaintFindWindow(HWND AFilter);
 bool PaintPending();
 // Keeps the count of windows that need painting right after a change of their state.
 void PaintUpdateCount(TWnd* AWnd);
+// Forgets where the paint search stopped in AParent and its ancestors (a child of AParent may
+// have been given something to paint).
+void PaintScanReset(TWnd* AParent);
 // Sends WM_NCPAINT and WM_ERASEBKGND now when due.
 void PaintEraseNow(TWnd* AWnd);
 // Shows what changed on every top-level window (the back end's Present_sys).

@@ -228,6 +228,7 @@ void WndUnlink(TWnd* AWnd) {
     P->LastChild = AWnd->Prev;
   AWnd->Next = AWnd->Prev = nullptr;
   --P->ChildCount;
+  if (P->PaintScan == AWnd) P->PaintScan = nullptr;
   for (TWnd* A = P; A; A = A->Parent) A->PaintTree -= AWnd->PaintTree;
 }
 
@@ -251,6 +252,7 @@ void WndLinkAfter(TWnd* AWnd, TWnd* AAfter) {
     AAfter->Next = AWnd;
   }
   ++P->ChildCount;
+  if (AWnd->PaintTree > 0) PaintScanReset(P);
   for (TWnd* A = P; A; A = A->Parent) A->PaintTree += AWnd->PaintTree;
 }
 
