@@ -1,6 +1,6 @@
 // The clipboard on a big form: copying 1,000 selected buttons of a designed root (both clipboard
 // forms) and pasting them back next to themselves (target under 100 ms), without and with the
-// painting that follows.
+// painting that follows; and deleting them again.
 
 #include <benchmark/benchmark.h>
 
@@ -137,6 +137,33 @@ BENCHMARK(BM_Paste1000)
     ->Iterations(1)
     ->Repetitions(7);
 BENCHMARK(BM_Paste1000Painted)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(7);
+
+// Deleting 1,000 selected buttons (pasted outside the timing) from a form of 2,000.
+void BM_Delete1000(benchmark::State& State) {
+  TDesign D(1000);
+  D.SelectOriginals();
+  D.Designer->CopyToClipboard();
+  for (auto _ : State) {
+    State.PauseTiming();
+    D.Selection->SetOne(D.Root);
+    Pump();
+    D.Designer->PasteFromClipboard();
+    Pump();
+    if (D.Sel()->Count() != 1000) {
+      State.SkipWithError(("pasted " + std::to_string(D.Sel()->Count())).c_str());
+      break;
+    }
+    State.ResumeTiming();
+    D.Designer->DeleteSelectedComponents();
+    Pump();
+  }
+  if (D.Root->GetControlCount() != 1000) State.SkipWithError("the pasted buttons stayed");
+}
+BENCHMARK(BM_Delete1000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)

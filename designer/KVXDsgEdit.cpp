@@ -116,6 +116,35 @@ class TRedrawOff {
   HWND FWnd;
 };
 
+// A control's alignment held off while many of its children go: each removal would lay out all
+// the others again (quadratic in their number); one layout runs at the end, when anything asked
+// for it. The controls that stay keep their order, so the layout ends as it would have.
+class TAlignOff {
+ public:
+  explicit TAlignOff(TWinControl* AControl) : FControl(AControl) {
+    if (FControl) FControl->DisableAlign();
+  }
+  // Ends the bracket, laying out once; the destructor only balances the level when unwinding.
+  void Done() {
+    TWinControl* C = FControl;
+    FControl = nullptr;
+    if (C) C->EnableAlign();
+  }
+  ~TAlignOff() {
+    if (!FControl) return;
+    try {
+      FControl->EnableAlign();
+    } catch (...) {
+      // The error that unwinds is the one to report.
+    }
+  }
+  TAlignOff(const TAlignOff&) = delete;
+  TAlignOff& operator=(const TAlignOff&) = delete;
+
+ private:
+  TWinControl* FControl;
+};
+
 // From this many controls on, a command changes them with redrawing off.
 constexpr Integer ManyControls = 100;
 // A clipboard fragment of this many bytes holds about that many controls (a button takes 65).
@@ -272,6 +301,7 @@ void TKVXCustomDesigner::DeleteSelectedComponents() {
     if (Locked.size() > 1)
       throw EKVXDesigner("Some components are locked. Can not delete components");
     TRedrawOff Quiet(Root, Sel->Count() >= ManyControls);
+    TAlignOff Layout(Root);
     // Freeing a component takes it, its children and its marker out of the set through the
     // removal notices, so the index is brought back inside the set after each one.
     for (Integer I = Sel->Count() - 1; I >= 0;) {
@@ -280,6 +310,7 @@ void TKVXCustomDesigner::DeleteSelectedComponents() {
       --I;
       if (I > Sel->Count() - 1) I = Sel->Count() - 1;
     }
+    Layout.Done();
   }
   FEng->Modified();
 }
