@@ -2,13 +2,10 @@
 // forms) and pasting them back next to themselves (target under 100 ms), without and with the
 // painting that follows; and deleting them again.
 
+#include "DesignBench.h"
+
 #include <benchmark/benchmark.h>
 
-#include "controls/Forms.h"
-#include "designer/KVXDsgDesigner_p.h"
-#include "model/KVXDsgModule.h"
-#include "model/KVXDsgObjects.h"
-#include "model/KVXSvcPvdr.h"
 #include "stdctrls/Button.h"
 #include "win/headless/HeadlessScreen.h"
 
@@ -16,80 +13,19 @@
 
 namespace {
 
-void Pump() {
-  MSG M;
-  while (PeekMessage(&M, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&M);
-    DispatchMessage(&M);
-  }
-}
+void Pump() { BenchPump(); }
 
-// A host with a design panel designing a form root with AControls buttons of 30 x 14 in rows of
-// 25 (36 x 18 apart, from (8, 8)).
-struct TDesign {
-  explicit TDesign(int AControls) {
-    Host = TForm::CreateNew(nullptr);
-    Host->SetPosition(poDesigned);
-    Host->SetBounds(0, 0, 1000, 800);
-    Panel = TKVXDesignPanel::Create(Host);
-    Panel->SetParent(Host);
-    Panel->SetAlign(alClient);
-    Provider = TKVXServiceProvider::Create(Host);
-    Module = TKVXModule::Create(Host);
-    Selection = TKVXDesignObjects::Create(Host);
-    All = TKVXDesignObjects::Create(Host);
-    Designer = TKVXDesigner::Create(Host);
-    Designer->SetServiceProvider(Provider);
-    Designer->SetModule(Module);
-    Designer->SetSelection(Selection);
-    Designer->SetAllComponents(All);
-    Designer->SetDesignPanel(Panel);
-    Root = TForm::CreateNew(nullptr);
-    Root->SetName("Root");
-    Root->SetPosition(poDesigned);
-    Root->SetBounds(0, 0, 960, 760);
-    for (int I = 0; I < AControls; ++I) {
-      TButton* C = TButton::Create(Root);
-      C->SetName("Button" + std::to_string(I + 1));
-      C->SetParent(Root);
-      C->SetBounds(8 + (I % 25) * 36, 8 + (I / 25) * 18, 30, 14);
-      Controls.push_back(C);
-    }
-    Module->SetRoot(Root);
-    Host->Show();
-    Pump();
-    Designer->SetActive(true);
-    Designer->GetEngine()->FocusDesignForm();
-    Pump();
-  }
-  ~TDesign() {
-    Designer->SetActive(false);
-    Root->Free();
-    Host->Free();
-    if (OpenClipboard(nullptr)) {
-      EmptyClipboard();
-      CloseClipboard();
-    }
-    Pump();
-  }
-  TSelCtrls* Sel() const { return Designer->GetEngine()->GetSelCtrls(); }
-  void SelectOriginals() {
-    TList* L = TList::Create();
-    for (TControl* C : Controls) L->Add(static_cast<TComponent*>(C));
-    Selection->SetItems(L);
-    L->Free();
-    Pump();
-  }
-
-  TForm* Host;
-  TKVXDesignPanel* Panel;
-  TKVXServiceProvider* Provider;
-  TKVXModule* Module;
-  TKVXDesignObjects* Selection;
-  TKVXDesignObjects* All;
-  TKVXDesigner* Designer;
-  TForm* Root;
-  std::vector<TControl*> Controls;
+// A design of AControls buttons of 30 x 14 in rows of 25 (36 x 18 apart, from (8, 8)).
+struct TDesign : TBenchDesign {
+  explicit TDesign(int AControls)
+      : TBenchDesign(SIZE{1000, 800}, SIZE{960, 760}, AControls, [](TForm* ARoot, int I) {
+          TButton* C = TButton::Create(ARoot);
+          C->SetName("Button" + std::to_string(I + 1));
+          C->SetParent(ARoot);
+          C->SetBounds(8 + (I % 25) * 36, 8 + (I / 25) * 18, 30, 14);
+          return static_cast<TControl*>(C);
+        }) {}
+  void SelectOriginals() { SelectFirst(Controls.size()); }
 };
 
 void BM_Copy1000(benchmark::State& State) {

@@ -666,35 +666,30 @@ void TPastePlacer::Placed(TComponent* AComponent) {
   FEng->GetSelCtrls()->Add(D);
 }
 
-}  // namespace
-
-bool TKVXCustomDesigner::CanCopyToClipboard() const {
-  if (!FActive || !FClipboardOptions.Contains(dcoCopy)) return false;
-  TSelCtrls* Sel = FEng->GetSelCtrls();
-  TWinControl* Root = FEng->GetRootControl();
+// Whether the selection holds something besides the root, and none of the current control's
+// selected siblings has an item of AForbidden in its combined lock.
+bool SelectionMayLeave(TEngine* AEng, TKVXDesignerLockMode AForbidden) {
+  TSelCtrls* Sel = AEng->GetSelCtrls();
+  TWinControl* Root = AEng->GetRootControl();
   if (Sel->Count() == 0 || (Sel->Count() == 1 && Sel->Items(0) == Root)) return false;
-  TWinControl* Parent = FEng->DesignParent(Sel->DefControl());
+  TWinControl* Parent = AEng->DesignParent(Sel->DefControl());
   for (Integer I = 0; I < Sel->Count(); ++I) {
     TControl* C = Sel->Items(I);
-    if (C == Root || FEng->DesignParent(C) != Parent) continue;
-    if (CombinedLockOf(C).Contains(lmNoCopy)) return false;
+    if (C == Root || AEng->DesignParent(C) != Parent) continue;
+    if (!(CombinedLockOf(C) * AForbidden).Empty()) return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool TKVXCustomDesigner::CanCopyToClipboard() const {
+  return FActive && FClipboardOptions.Contains(dcoCopy) && SelectionMayLeave(FEng, {lmNoCopy});
+}
+
 bool TKVXCustomDesigner::CanCutToClipboard() const {
-  if (!FActive || !FClipboardOptions.Contains(dcoCut)) return false;
-  TSelCtrls* Sel = FEng->GetSelCtrls();
-  TWinControl* Root = FEng->GetRootControl();
-  if (Sel->Count() == 0 || (Sel->Count() == 1 && Sel->Items(0) == Root)) return false;
-  TWinControl* Parent = FEng->DesignParent(Sel->DefControl());
-  for (Integer I = 0; I < Sel->Count(); ++I) {
-    TControl* C = Sel->Items(I);
-    if (C == Root || FEng->DesignParent(C) != Parent) continue;
-    const TKVXDesignerLockMode Lock = CombinedLockOf(C);
-    if (Lock.Contains(lmNoCopy) || Lock.Contains(lmNoDelete)) return false;
-  }
-  return true;
+  return FActive && FClipboardOptions.Contains(dcoCut) &&
+         SelectionMayLeave(FEng, {lmNoCopy, lmNoDelete});
 }
 
 namespace {
