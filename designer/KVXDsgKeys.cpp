@@ -15,11 +15,6 @@
 
 namespace {
 
-TRect BoundsOf(TControl* AControl) {
-  return TRect{AControl->GetLeft(), AControl->GetTop(), AControl->GetLeft() + AControl->GetWidth(),
-               AControl->GetTop() + AControl->GetHeight()};
-}
-
 // A quarter turn of the plane, (x, y) to (-y, x), applied to a rectangle.
 TRect QuarterTurn(const TRect& R) { return TRect{-R.bottom, R.left, -R.top, R.right}; }
 
@@ -182,12 +177,12 @@ void TEngine::NavigateByKey(Word AKey) {
   if (!Current || Current == FRoot) return;
   TWinControl* Parent = DesignParent(Current);
   if (!Parent) return;
-  const TRect A = BoundsOf(Current);
+  const TRect A = Current->GetBoundsRect();
   TControl* Best = nullptr;
   double BestDistance = 1.7E+308;
   const auto Consider = [&](TControl* C) {
     if (C == Current || !IsSelectable(C)) return;
-    const double D = NavigationDistance(A, BoundsOf(C), AKey);
+    const double D = NavigationDistance(A, C->GetBoundsRect(), AKey);
     // Ties keep the first candidate.
     if (D >= 0 && D < BestDistance) {
       Best = C;

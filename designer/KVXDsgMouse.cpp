@@ -20,11 +20,6 @@
 
 namespace {
 
-TRect BoundsOf(TControl* AControl) {
-  return TRect{AControl->GetLeft(), AControl->GetTop(), AControl->GetLeft() + AControl->GetWidth(),
-               AControl->GetTop() + AControl->GetHeight()};
-}
-
 TRect Spanned(TPoint A, TPoint B) {
   return TRect{std::min(A.x, B.x), std::min(A.y, B.y), std::max(A.x, B.x), std::max(A.y, B.y)};
 }
@@ -239,7 +234,7 @@ void TEngDrawHandler::ProcessCursor(TPoint& APos) {
       long long BestX = INT_MAX;
       long long BestY = INT_MAX;
       for (TControl* C : FAlignToList) {
-        const TRect CB = BoundsOf(C);
+        const TRect CB = C->GetBoundsRect();
         if (L && std::llabs(CB.left - R.left) < std::llabs(BestX)) BestX = CB.left - R.left;
         if (Rt && std::llabs(CB.right - R.right) < std::llabs(BestX)) BestX = CB.right - R.right;
         if (T && std::llabs(CB.top - R.top) < std::llabs(BestY)) BestY = CB.top - R.top;
@@ -325,7 +320,7 @@ void TEngDrawHandler::ComputeLines() {
     FAlignLines.push_back(TEngAlignLine{AVertical, AOrigin, AMin, AMax});
   };
   for (TControl* C : FAlignToList) {
-    const TRect CB = BoundsOf(C);
+    const TRect CB = C->GetBoundsRect();
     const Integer MinY = std::min(CB.top, R.top), MaxY = std::max(CB.bottom, R.bottom);
     const Integer MinX = std::min(CB.left, R.left), MaxX = std::max(CB.right, R.right);
     if (L && CB.left == R.left) Add(true, CB.left - 1, MinY, MaxY);
@@ -368,7 +363,7 @@ void TEngSelectHandler::XorFeedback() { FCanvas->DrawBand(Band()); }
 void TEngSelectHandler::Apply() {
   const TRect R = Spanned(FPointA, FPointB);
   const auto Meets = [&R](TControl* C) {
-    const TRect B = BoundsOf(C);
+    const TRect B = C->GetBoundsRect();
     return B.left <= R.right && B.right >= R.left && B.top <= R.bottom && B.bottom >= R.top;
   };
   TSelCtrls* Sel = FDEng->GetSelCtrls();
@@ -413,14 +408,14 @@ void TEngMoveHandler::GetGridOptions(bool& ASnap, bool& ASnapStart) {
 bool TEngMoveHandler::GetAlignRect(TRect& ARect, TPoint ACursor) {
   if (FControlList.empty()) return false;
   const TPoint C = ClientCursor(ACursor);
-  ARect = Offset(BoundsOf(FControlList.front()),
+  ARect = Offset(FControlList.front()->GetBoundsRect(),
                  TPoint{C.x - FStartClientCursorPos.x, C.y - FStartClientCursorPos.y});
   return true;
 }
 
 void TEngMoveHandler::DrawAll() {
   FCanvas->Lock();
-  for (TControl* C : FControlList) FCanvas->DrawOutline(Offset(BoundsOf(C), FOffset));
+  for (TControl* C : FControlList) FCanvas->DrawOutline(Offset(C->GetBoundsRect(), FOffset));
   DrawLines();
   FCanvas->Unlock();
 }
@@ -476,7 +471,7 @@ void TEngResizeHandler::GetGridOptions(bool& ASnap, bool& ASnapStart) {
 }
 
 TRect TEngResizeHandler::Resized(TPoint AOffset) const {
-  TRect R = BoundsOf(FControl);
+  TRect R = FControl->GetBoundsRect();
   switch (FPointPosition) {
     case ppTopLeft:
       R.left += AOffset.x;
@@ -565,7 +560,7 @@ void TEngResizeHandler::XorFeedback() { DrawAll(); }
 void TEngResizeHandler::Apply() {
   if (!FControl) return;
   const TRect R = Resized(FOffset);
-  if (SameRect(R, BoundsOf(FControl))) return;
+  if (SameRect(R, FControl->GetBoundsRect())) return;
   FControl->SetBounds(R.left, R.top, R.right - R.left, R.bottom - R.top);
   FControl->Repaint();
   FDEng->Modified();
